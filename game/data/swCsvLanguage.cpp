@@ -1,0 +1,42 @@
+#include "game/data/swCsvLanguage.h"
+
+#include "game/data/CsvColumns.h"
+#include "game/data/StringUtils.h"
+
+swCsvLanguage::swCsvLanguage() = default;
+
+bool swCsvLanguage::SetData(const std::vector<std::string>& fields) {
+    CsvColumns col(fields);
+    auto record = std::make_unique<csvLanguage_s>();
+    record->id = StringToInt(col.next());
+    record->name = col.next();
+    record->textChineseCN = col.next();
+    record->textDefault = col.next();
+    record->textChineseOther = col.next();
+    int id = record->id;
+    return records_.try_emplace(id, std::move(record)).second;
+}
+
+const csvLanguage_s* swCsvLanguage::GetByID(int id) const {
+    auto it = records_.find(id);
+    return it == records_.end() ? nullptr : it->second.get();
+}
+
+std::string swCsvLanguage::getByID(int id) const {
+    const csvLanguage_s* record = GetByID(id);
+    if (!record) return {};
+    if (!isChinese_ || !isChinese_()) return record->textDefault;
+    std::string country = country_ ? country_() : std::string();
+    return country == "CN" ? record->textChineseCN : record->textChineseOther;
+}
+
+std::map<int, const csvLanguage_s*> swCsvLanguage::GetAll() const {
+    std::map<int, const csvLanguage_s*> all;
+    for (const auto& [id, record] : records_) all.emplace(id, record.get());
+    return all;
+}
+
+void swCsvLanguage::setLocaleSource(LanguageIsChinese isChinese, CurrentCountry country) {
+    isChinese_ = std::move(isChinese);
+    country_ = std::move(country);
+}

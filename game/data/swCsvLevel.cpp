@@ -1,0 +1,35 @@
+#include "game/data/swCsvLevel.h"
+
+#include "game/data/CsvColumns.h"
+#include "game/data/StringUtils.h"
+
+bool swCsvLevel::SetData(const std::vector<std::string>& fields) {
+    CsvColumns col(fields);
+    auto record = std::make_unique<csvLevel_s>();
+    record->id = StringToInt(col.next());
+    record->needExp = StringToInt(col.next());
+    record->rewardMoney = StringToInt(col.next());
+    int id = record->id;
+    return records_.try_emplace(id, std::move(record)).second;
+}
+
+const csvLevel_s* swCsvLevel::GetByID(int level) const {
+    auto it = records_.find(level);
+    return it == records_.end() ? nullptr : it->second.get();
+}
+
+int swCsvLevel::GetNeedExp(int level) const {
+    const csvLevel_s* record = GetByID(level);
+    return record ? record->needExp : 0;
+}
+
+int swCsvLevel::GetRewardMoney(int level) const {
+    const csvLevel_s* record = GetByID(level);
+    return record ? record->rewardMoney : 0;
+}
+
+std::map<int, const csvLevel_s*> swCsvLevel::GetAll() const {
+    std::map<int, const csvLevel_s*> all;
+    for (const auto& [id, record] : records_) all.emplace(id, record.get());
+    return all;
+}

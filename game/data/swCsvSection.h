@@ -1,0 +1,45 @@
+#pragma once
+// The levels table, csv/section.csv: one row per level, ids from 1001.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct csvSection_s {
+    int id = 0;
+    int page = 0;
+    std::string buttonImage;
+    std::vector<float> buttonPos;
+    std::vector<std::string> lineFiles;
+    std::vector<float> emitterPos;
+    std::string background;
+    std::string reservedText;
+    int ballCount = 0;
+    int rollInCount = 0;
+    float speed = 0;
+    int specialCount = 0;
+    std::array<int, 10> weights{};
+    int colorCount = 0;
+    std::vector<std::string> overlayLayouts;
+    int emitterSplit = 0;
+    int slot = 0;
+    std::string eventName;
+
+    // Colour weight 1..7 of the shooters' picker; 0 for any other type.
+    int getPro(int type) const;
+};
+
+class swCsvSection {
+public:
+    static constexpr std::size_t kColumns = 27;
+
+    // Adds the row's record; false when its id is already taken (the first row stays).
+    bool SetData(const std::vector<std::string>& fields);
+    const csvSection_s* GetByID(int id) const;
+    int GetSlot(int id) const;
+    std::map<int, const csvSection_s*> GetAll() const;
+
+private:
+    std::map<int, std::unique_ptr<csvSection_s>> records_;
+};
