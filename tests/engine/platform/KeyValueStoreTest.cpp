@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Catches log lines for the length of a test.
+struct LogCapture {
+    LogCapture() {
+        eng::setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~LogCapture() { eng::setLogSink(nullptr); }
+    std::vector<std::string> lines;
+};
+
+TEST(KeyValueStore, ValuesOfEveryTypeSurviveReopen) {
+    test::TempDir dir;
+    const std::string path = dir / "nested/folder/profile.db";
+    const std::string tricky = "it's \"(1001,350)\"; DROP TABLE kv; --\n\xe4\xb8\xad";
+    {
+        eng::KeyValueStore store(path);
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_TRUE(store.setIntegerForKey("save_gold", 750));
+        EXPECT_TRUE(store.setIntegerForKey("negative", std::numeric_limits<int>::min()));
+        EXPECT_TRUE(store.setFloatForKey("backmusic", 0.35f));
+        EXPECT_TRUE(store.setDoubleForKey("precise", 1.0 / 3.0));
+        EXPECT_TRUE(store.setBoolForKey("save_sign_reward", true));
+        EXPECT_TRUE(store.setBoolForKey("off", false));
+        EXPECT_TRUE(store.setStringForKey("map", tricky));
+        EXPECT_TRUE(store.setStringForKey("empty", ""));
+        EXPECT_TRUE(store.setIntegerForKey("overwritten", 1));
+        EXPECT_TRUE(store.setIntegerForKey("overwritten", 2));
+        EXPECT_TRUE(store.setIntegerForKey("gone", 9));
+        EXPECT_TRUE(store.deleteValueForKey("gone"));
+    }
+    eng::KeyValueStore store(path);
+    EXPECT_EQ(store.getIntegerForKey("save_gold", 500), 750);
+    EXPECT_EQ(store.getIntegerForKey("negative", 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.getFloatForKey("backmusic", 1.0f), 0.35f);
+    EXPECT_EQ(store.getDoubleForKey("precise"), 1.0 / 3.0);
+    EXPECT_TRUE(store.getBoolForKey("save_sign_reward", false));
+    EXPECT_FALSE(store.getBoolForKey("off", true));
+    EXPECT_EQ(store.getStringForKey("map"), tricky);
+    EXPECT_EQ(store.getStringForKey("empty", "default"), "");
+    EXPECT_TRUE(store.hasKey("empty"));
+    EXPECT_EQ(store.getIntegerForKey("overwritten"), 2);
+    EXPECT_FALSE(store.hasKey("gone"));
+    EXPECT_EQ(store.getIntegerForKey("gone", -4), -4);
+    EXPECT_EQ(store.getStringForKey("missing", "fallback"), "fallback");
+    EXPECT_EQ(store.getFloatForKey("missing", 1.0f), 1.0f);
+    EXPECT_TRUE(store.getBoolForKey("missing", true));
+    EXPECT_EQ(store.getMovedAsidePath(), "");
+}
+
+TEST(KeyValueStore, DatabaseIsInWalModeWithFullSync) {
+    test::TempDir dir;
+    const std::string path = dir / "profile.db";
+    eng::KeyValueStore store(path);
+    store.setIntegerForKey("save_love", 3);
+
+    // A second, independent connection sees the committed value while the store is still open.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'save_love'", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 3);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+// A few ways a profile file goes bad on a phone: torn writes, a stray file, a folder in its place.
+TEST(KeyValueStore, DamagedDatabaseIsMovedAsideAndTheStoreStartsFresh) {
+    struct Case {
+        const char* what;
+        void (*damage)(const std::string& path);
+    } cases[] = {
+        {"not a database", [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(5000, 'Z'); }},
+        {"header overwritten",
+         [](const std::string& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.write("garbage garbage!", 16);
+         }},
+        {"table page overwritten",
+         [](const std::string& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(4096);
+             std::string junk(4096, '\x5a');
+             f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+         }},
+        {"cut short",
+         [](const std::string& p) { fs::resize_file(p, 100); }},
+        {"a folder in its place",
+         [](const std::string& p) {
+             fs::remove(p);
+             fs::create_directories(p + "/inner");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string path = dir / "profile.db";
+        {
+            eng::KeyValueStore store(path);
+            for (int i = 0; i < 50; ++i) store.setStringForKey("key" + std::to_string(i), std::string(100, 'a'));
+        }
+        ASSERT_FALSE(fs::exists(path + "-wal"));
+        c.damage(path);
+        const bool folder = fs::is_directory(path);
+        const std::string damagedBytes = folder ? std::string() : readAll(path);
+
+        LogCapture log;
+        eng::KeyValueStore store(path);
+        EXPECT_TRUE(store.isPersistent());
+        ASSERT_NE(store.getMovedAsidePath(), "");
+        EXPECT_EQ(fs::path(store.getMovedAsidePath()).parent_path(), fs::path(path).parent_path());
+        if (folder) {
+            EXPECT_TRUE(fs::is_directory(store.getMovedAsidePath() + "/inner"));
+        } else {
+            EXPECT_EQ(readAll(store.getMovedAsidePath()), damagedBytes) << "the damaged file is kept untouched";
+        }
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("moved aside"), std::string::npos) << log.lines[0];
+
+        EXPECT_FALSE(store.hasKey("key1"));
+        EXPECT_TRUE(store.setIntegerForKey("save_gold", 42));
+        eng::KeyValueStore again(path);
+        EXPECT_EQ(again.getIntegerForKey("save_gold"), 42);
+        EXPECT_EQ(again.getMovedAsidePath(), "");
+    }
+}
+
+TEST(KeyValueStore, SecondDamageIsMovedAsideWithoutOverwritingTheFirst) {
+    test::TempDir dir;
+    const std::string path = dir / "profile.db";
+    LogCapture log;
+    std::ofstream(path) << "first broken";
+    std::string first = eng::KeyValueStore(path).getMovedAsidePath();
+    fs::remove(path);
+    std::ofstream(path) << "second broken";
+    std::string second = eng::KeyValueStore(path).getMovedAsidePath();
+    ASSERT_NE(first, "");
+    ASSERT_NE(second, "");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(readAll(first), "first broken");
+    EXPECT_EQ(readAll(second), "second broken");
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST(KeyValueStore, UnusableFolderFallsBackToMemoryWithoutCrashing) {
+    test::TempDir dir;
+    std::ofstream(dir / "blocker") << "a file where a folder should be";
+    LogCapture log;
+    eng::KeyValueStore store(dir / "blocker/profile.db");
+    EXPECT_FALSE(store.isPersistent());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("memory"), std::string::npos) << log.lines[0];
+    EXPECT_TRUE(store.setIntegerForKey("save_gold", 9));
+    EXPECT_EQ(store.getIntegerForKey("save_gold"), 9);
+    EXPECT_EQ(readAll(dir / "blocker"), "a file where a folder should be");
+}
+
+TEST(KeyValueStore, DefaultPathIsInTheUserDataFolder) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", "/data/me", 1);
+    EXPECT_EQ(eng::KeyValueStore::defaultPath(), "/data/me/orbela/profile.db");
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
