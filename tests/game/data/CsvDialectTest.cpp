@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CsvFixture.h"
+#include "game/support/PythonFixtures.h"
 
 namespace {
 
@@ -199,6 +200,32 @@ TEST(GetLineFromBuffer, EmptyRangeGivesEmptyLine) {
     const char* src = out + 3;
     EXPECT_EQ(swCsvMgr::GetLineFromBuffer(out, src, src, 8), src);
     EXPECT_EQ(out[0], '\0');
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CsvDialect, PythonCsvWriterFileParsesLikeTheLfOne) {
+    CsvFiles crlf, lf;
+    crlf.files["csv/level.csv"] = readPythonFixture("level_pycsv.csv");
+    ASSERT_NE(crlf.files["csv/level.csv"].find("\r\n"), std::string::npos);
+    std::string plain = "id,needExp,rewardMoney\nint,int,int\n";
+    for (int level = 1; level <= 20; ++level)
+        plain += std::to_string(level) + "," + std::to_string(100 * level) + "," + std::to_string(10 + level) + "\n";
+    lf.files["csv/level.csv"] = plain;
+    auto a = crlf.load();
+    auto b = lf.load();
+    auto all = a->GetCsvLevel()->GetAll();
+    ASSERT_EQ(all.size(), 20u);
+    ASSERT_EQ(b->GetCsvLevel()->GetAll().size(), 20u);
+    for (const auto& [id, record] : all) {
+        const csvLevel_s* other = b->GetCsvLevel()->GetByID(id);
+        ASSERT_NE(other, nullptr) << id;
+        EXPECT_EQ(record->needExp, other->needExp);
+        EXPECT_EQ(record->rewardMoney, other->rewardMoney);
+    }
+    EXPECT_EQ(a->GetCsvLevel()->GetRewardMoney(20), 30);
 }
 
 }  // namespace
