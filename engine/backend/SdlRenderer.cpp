@@ -1,0 +1,146 @@
+#include "engine/backend/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <unordered_set>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+class SdlDeviceTexture;
+
+struct SdlRenderer::Registry {
+    SDL_Renderer* renderer = nullptr;
+    std::unordered_set<SdlDeviceTexture*> live;
+};
+
+// An uploaded copy; knows its renderer so that a renderer gone first leaves nothing dangling.
+class SdlDeviceTexture : public DeviceTexture {
+public:
+    SdlDeviceTexture(std::shared_ptr<SdlRenderer::Registry> registry, SDL_Texture* texture)
+        : registry_(std::move(registry)), texture_(texture) {
+        registry_->live.insert(this);
+    }
+    ~SdlDeviceTexture() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        registry_->live.erase(this);
+    }
+    void forget() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    SDL_Texture* get() const { return texture_; }
+    const SdlRenderer::Registry* owner() const { return registry_.get(); }
+
+private:
+    std::shared_ptr<SdlRenderer::Registry> registry_;
+    SDL_Texture* texture_;
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : registry_(std::make_shared<Registry>()) {
+    registry_->renderer = sdlRenderer;
+}
+
+SdlRenderer::~SdlRenderer() { detach(); }
+
+void SdlRenderer::detach() {
+    for (SdlDeviceTexture* t : registry_->live) t->forget();
+    registry_->renderer = nullptr;
+}
+
+SDL_Renderer* SdlRenderer::getSdlRenderer() const { return registry_->renderer; }
+
+int SdlRenderer::getPixelsWide() const {
+    int w = 0, h = 0;
+    if (registry_->renderer) SDL_GetRendererOutputSize(registry_->renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderer::getPixelsHigh() const {
+    int w = 0, h = 0;
+    if (registry_->renderer) SDL_GetRendererOutputSize(registry_->renderer, &w, &h);
+    return h;
+}
+
+void SdlRenderer::deviceClear(Color4B c) {
+    if (!registry_->renderer) return;
+    SDL_SetRenderDrawBlendMode(registry_->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(registry_->renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(registry_->renderer);
+}
+
+void SdlRenderer::deviceSetClip(const PixelRect* rect) {
+    if (!registry_->renderer) return;
+    if (!rect) {
+        SDL_RenderSetClipRect(registry_->renderer, nullptr);
+        return;
+    }
+    SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
+    SDL_RenderSetClipRect(registry_->renderer, &r);
+}
+
+void* SdlRenderer::upload(Texture* texture) {
+    SDL_Renderer* r = registry_->renderer;
+    auto* device = dynamic_cast<SdlDeviceTexture*>(texture->getDeviceTexture());
+    if (!device || device->owner() != registry_.get() || !device->get()) {
+        const Image& image = texture->getImage();
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
+                                           image.height);
+        if (!t) {
+            log("Renderer: cannot upload texture \"%s\" (%dx%d): %s", texture->getName().c_str(), image.width,
+                image.height, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+        texture->takeDirtyRect();
+        auto owned = std::make_unique<SdlDeviceTexture>(registry_, t);
+        device = owned.get();
+        texture->setDeviceTexture(std::move(owned));
+    } else if (texture->hasDirtyRect()) {
+        PixelRect d = texture->takeDirtyRect();
+        const Image& image = texture->getImage();
+        SDL_Rect rect{d.x, d.y, d.w, d.h};
+        SDL_UpdateTexture(device->get(), &rect, &image.pixels[(static_cast<size_t>(d.y) * image.width + d.x) * 4],
+                          image.width * 4);
+    }
+    return device->get();
+}
+
+static SDL_BlendMode toSdl(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Lighten: return SDL_BLENDMODE_MUL;
+        case BlendMode::Normal: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+void SdlRenderer::deviceDrawGeometry(Texture* texture, BlendMode mode, const Vertex* vertices, int vertexCount,
+                                     const int* indices, int indexCount) {
+    SDL_Renderer* r = registry_->renderer;
+    if (!r) return;
+    SDL_Texture* t = nullptr;
+    if (texture) {
+        t = static_cast<SDL_Texture*>(upload(texture));
+        if (!t) return;
+        SDL_SetTextureBlendMode(t, toSdl(mode));
+    } else {
+        SDL_SetRenderDrawBlendMode(r, toSdl(mode));
+    }
+    if (SDL_RenderGeometry(r, t, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount) != 0)
+        log("Renderer: drawing failed: %s", SDL_GetError());
+}
+
+void SdlRenderer::devicePresent() {
+    if (registry_->renderer) SDL_RenderPresent(registry_->renderer);
+}
+
+}  // namespace eng

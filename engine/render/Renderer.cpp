@@ -1,0 +1,158 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+
+BlendMode BlendFunc::toMode() const {
+    if (dst == kOne) return src == kDstColor ? BlendMode::Lighten : BlendMode::Additive;
+    return BlendMode::Normal;
+}
+
+BlendFunc BlendFunc::fromMode(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Additive: return {kSrcAlpha, kOne};
+        case BlendMode::Lighten: return {kDstColor, kOne};
+        case BlendMode::Normal: break;
+    }
+    return {kSrcAlpha, kOneMinusSrcAlpha};
+}
+
+Renderer::Renderer() {
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+Renderer::~Renderer() = default;
+
+AffineTransform Renderer::fitDesign(Size design, int pixelsWide, int pixelsHigh) {
+    if (design.width <= 0 || design.height <= 0 || pixelsWide <= 0 || pixelsHigh <= 0)
+        return {1, 0, 0, -1, 0, float(pixelsHigh)};
+    float s = std::min(pixelsWide / design.width, pixelsHigh / design.height);
+    float ox = (pixelsWide - design.width * s) / 2, oy = (pixelsHigh - design.height * s) / 2;
+    // y up in design, y down on the output.
+    return {s, 0, 0, -s, ox, pixelsHigh - oy};
+}
+
+void Renderer::beginFrame(Color4B clearColor) {
+    if (inFrame_) endFrame();
+    inFrame_ = true;
+    if (!designToPixelSet_) designToPixel_ = {1, 0, 0, -1, 0, float(getPixelsHigh())};
+    current_ = {};
+    clips_.clear();
+    deviceSetClip(nullptr);
+    deviceClear(clearColor);
+}
+
+void Renderer::endFrame() {
+    flush();
+    if (!clips_.empty()) {
+        log("Renderer: %zu clip(s) still pushed at the end of the frame", clips_.size());
+        clips_.clear();
+        deviceSetClip(nullptr);
+    }
+    devicePresent();
+    last_ = current_;
+    inFrame_ = false;
+}
+
+bool Renderer::beginBatch(Texture* texture, BlendMode mode) {
+    if (!clips_.empty() && clips_.back().empty()) return false;  // clipped away entirely
+    if (!vertices_.empty() && (texture != batchTexture_ || mode != batchMode_)) flush();
+    batchTexture_ = texture;
+    batchMode_ = mode;
+    return true;
+}
+
+void Renderer::appendVertex(const Vertex& v, BlendMode mode) {
+    Vertex out = v;
+    Vec2 p = designToPixel_.apply({v.x, v.y});
+    out.x = p.x;
+    out.y = p.y;
+    if (mode == BlendMode::Lighten) {
+        // Drawn as a multiply with zero alpha (src * dst + dst), so the opacity goes into the colour.
+        auto scale = [a = v.color.a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
+        out.color = {scale(v.color.r), scale(v.color.g), scale(v.color.b), 0};
+    }
+    vertices_.push_back(out);
+}
+
+void Renderer::drawQuad(Texture* texture, const Quad& q, BlendMode mode) {
+    if (!beginBatch(texture, mode)) return;
+    int base = static_cast<int>(vertices_.size());
+    appendVertex(q.bl, mode);
+    appendVertex(q.br, mode);
+    appendVertex(q.tl, mode);
+    appendVertex(q.tr, mode);
+    const int idx[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+    indices_.insert(indices_.end(), idx, idx + 6);
+    ++current_.quads;
+    current_.triangles += 2;
+}
+
+void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size_t vertexCount,
+                             const int* indices, std::size_t indexCount, BlendMode mode) {
+    if (vertexCount == 0 || indexCount < 3) return;
+    if (!beginBatch(texture, mode)) return;
+    int base = static_cast<int>(vertices_.size());
+    for (std::size_t i = 0; i < vertexCount; ++i) appendVertex(vertices[i], mode);
+    std::size_t usable = indexCount - indexCount % 3;
+    for (std::size_t i = 0; i < usable; ++i) {
+        int k = indices[i];
+        if (k < 0 || static_cast<std::size_t>(k) >= vertexCount) {
+            log("Renderer: triangle index %d out of range (%zu vertices), triangles dropped", k, vertexCount);
+            vertices_.resize(base);
+            indices_.resize(indices_.size() - i);
+            return;
+        }
+        indices_.push_back(base + k);
+    }
+    current_.triangles += static_cast<int>(usable / 3);
+}
+
+void Renderer::flush() {
+    if (vertices_.empty()) return;
+    deviceDrawGeometry(batchTexture_, batchMode_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    ++current_.drawCalls;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Renderer::pushClip(const Rect& worldRect) {
+    flush();
+    Rect box = designToPixel_.applyToRect(worldRect);
+    int x0 = static_cast<int>(std::lround(box.getMinX())), y0 = static_cast<int>(std::lround(box.getMinY()));
+    int x1 = static_cast<int>(std::lround(box.getMaxX())), y1 = static_cast<int>(std::lround(box.getMaxY()));
+    if (!clips_.empty()) {
+        const PixelRect& p = clips_.back();
+        x0 = std::max(x0, p.x);
+        y0 = std::max(y0, p.y);
+        x1 = std::min(x1, p.x + p.w);
+        y1 = std::min(y1, p.y + p.h);
+    }
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (clips_.empty()) {
+        log("Renderer: popClip without a pushed clip");
+        return;
+    }
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    if (clips_.empty())
+        deviceSetClip(nullptr);
+    else if (!clips_.back().empty())
+        deviceSetClip(&clips_.back());
+}
+
+}  // namespace eng

@@ -1,0 +1,126 @@
+#pragma once
+// What nodes draw through: textured triangles in world design points (y up), batched per texture,
+// blend mode and clip, handed to a backend. One frame: beginFrame, the scene's visit, endFrame.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+enum class BlendMode : uint8_t {
+    Normal,    // src * srcAlpha + dst * (1 - srcAlpha)
+    Additive,  // src * srcAlpha + dst
+    Lighten,   // src * dst + dst: brightens what lies beneath; scaled by the vertex alpha
+};
+
+// The blend factors as particle files and layouts write them (the usual GL enum values).
+struct BlendFunc {
+    static constexpr int kZero = 0, kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303,
+                         kDstColor = 0x0306;
+    int src = kSrcAlpha, dst = kOneMinusSrcAlpha;
+    bool operator==(const BlendFunc&) const = default;
+    // The closest mode we can draw: dst ONE is additive (lighten when src is DST_COLOR), else normal.
+    BlendMode toMode() const;
+    static BlendFunc fromMode(BlendMode mode);
+};
+
+// Same layout as the backend's vertex: position, colour, texture coordinate (0..1, v down).
+struct Vertex {
+    float x = 0, y = 0;
+    Color4B color;
+    float u = 0, v = 0;
+};
+
+// Corners of a textured rectangle: bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    Vertex bl, br, tl, tr;
+    // An upright rectangle in world points; (u0, v0) is the top-left texel corner.
+    static Quad fromRect(const Rect& world, Color4B color, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+        Quad q;
+        q.bl = {world.getMinX(), world.getMinY(), color, u0, v1};
+        q.br = {world.getMaxX(), world.getMinY(), color, u1, v1};
+        q.tl = {world.getMinX(), world.getMaxY(), color, u0, v0};
+        q.tr = {world.getMaxX(), world.getMaxY(), color, u1, v0};
+        return q;
+    }
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int quads = 0;
+    int triangles = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Size of the output in pixels.
+    virtual int getPixelsWide() const = 0;
+    virtual int getPixelsHigh() const = 0;
+
+    // Design points to output pixels. Until one is set, design (0,0) is the bottom-left corner of
+    // the output, one point per pixel.
+    void setDesignToPixel(const AffineTransform& t) {
+        designToPixel_ = t;
+        designToPixelSet_ = true;
+    }
+    const AffineTransform& getDesignToPixel() const { return designToPixel_; }
+    // Uniform scale of a design area onto the output, centred, y flipped.
+    static AffineTransform fitDesign(Size design, int pixelsWide, int pixelsHigh);
+
+    void beginFrame(Color4B clearColor = {0, 0, 0, 255});
+    // Flushes, presents, and keeps this frame's counts for getLastFrameStats.
+    void endFrame();
+    bool isInFrame() const { return inFrame_; }
+
+    // texture may be null for a flat colour. Positions are world design points.
+    void drawQuad(Texture* texture, const Quad& quad, BlendMode mode = BlendMode::Normal);
+    void drawTriangles(Texture* texture, const Vertex* vertices, std::size_t vertexCount,
+                       const int* indices, std::size_t indexCount, BlendMode mode = BlendMode::Normal);
+
+    // Clipping to a world rectangle (its bounding box on the output), nested ones intersect.
+    void pushClip(const Rect& worldRect);
+    void popClip();
+    std::size_t getClipDepth() const { return clips_.size(); }
+
+    // Hands the pending batch to the backend.
+    void flush();
+
+    const FrameStats& getFrameStats() const { return current_; }
+    const FrameStats& getLastFrameStats() const { return last_; }
+
+protected:
+    virtual void deviceClear(Color4B color) = 0;
+    // null: no clipping.
+    virtual void deviceSetClip(const PixelRect* rect) = 0;
+    // Vertices are in output pixels, y down.
+    virtual void deviceDrawGeometry(Texture* texture, BlendMode mode, const Vertex* vertices, int vertexCount,
+                                    const int* indices, int indexCount) = 0;
+    virtual void devicePresent() = 0;
+
+private:
+    bool beginBatch(Texture* texture, BlendMode mode);
+    void appendVertex(const Vertex& v, BlendMode mode);
+    void applyClip();
+
+    AffineTransform designToPixel_;
+    bool designToPixelSet_ = false;
+    bool inFrame_ = false;
+    Texture* batchTexture_ = nullptr;
+    BlendMode batchMode_ = BlendMode::Normal;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<PixelRect> clips_;
+    FrameStats current_, last_;
+};
+
+}  // namespace eng

@@ -1,0 +1,129 @@
+#include "engine/render/SpriteFrameCache.h"
+
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+
+SpriteFrameCache::SpriteFrameCache(TextureCache& textures) : textures_(textures) {}
+
+namespace {
+
+// The value element that follows <key>name</key> in a plist dict.
+pugi::xml_node dictValue(pugi::xml_node dict, const char* name) {
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
+        if (std::string(k.text().get()) == name) return k.next_sibling();
+    return {};
+}
+
+double number(pugi::xml_node dict, const char* name, double fallback = 0) {
+    pugi::xml_node v = dictValue(dict, name);
+    if (!v) return fallback;
+    std::string tag = v.name();
+    if (tag != "integer" && tag != "real") return fallback;
+    return v.text().as_double(fallback);
+}
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureName) {
+    if (isSheetLoaded(plist)) return true;
+    std::string path = resolver_ ? resolver_(plist) : plist;
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in) {
+        log("SpriteFrameCache: no sheet \"%s\"", plist.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return addSpriteFramesWithData(text.str(), plist, textureName);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithData(const std::string& xml, const std::string& sheetName,
+                                               const std::string& textureName) {
+    pugi::xml_document doc;
+    if (!doc.load_string(xml.c_str())) {
+        log("SpriteFrameCache: sheet \"%s\" is not a property list", sheetName.c_str());
+        return false;
+    }
+    pugi::xml_node root = doc.child("plist").child("dict");
+    pugi::xml_node frames = dictValue(root, "frames");
+    if (!root || !frames || std::string(frames.name()) != "dict") {
+        log("SpriteFrameCache: sheet \"%s\" has no frames", sheetName.c_str());
+        return false;
+    }
+    std::string texName = textureName;
+    if (texName.empty()) {
+        pugi::xml_node t = dictValue(root, "texture");
+        texName = t ? t.text().get() : "";
+    }
+    if (texName.empty()) {
+        log("SpriteFrameCache: sheet \"%s\" names no texture", sheetName.c_str());
+        return false;
+    }
+    Texture* texture = textures_.addImage(texName);
+    // A texture name relative to the sheet's own folder, as older sheets wrote it.
+    if (!texture && texName.find('/') == std::string::npos) texture = textures_.addImage(folderOf(sheetName) + texName);
+    if (!texture) {
+        log("SpriteFrameCache: sheet \"%s\" not added: its texture \"%s\" did not load", sheetName.c_str(),
+            texName.c_str());
+        return false;
+    }
+
+    std::vector<std::string> names;
+    const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
+        std::string name = k.text().get();
+        pugi::xml_node d = k.next_sibling();
+        if (std::string(d.name()) != "dict") continue;
+        float x = float(number(d, "x")), y = float(number(d, "y"));
+        float w = float(number(d, "w")), h = float(number(d, "h"));
+        if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > tw || y + h > th) {
+            log("SpriteFrameCache: frame \"%s\" of \"%s\" lies outside its texture, skipped", name.c_str(),
+                sheetName.c_str());
+            continue;
+        }
+        Vec2 offset(float(number(d, "offsetX")), float(number(d, "offsetY")));
+        Size original(float(number(d, "sourceW", w)), float(number(d, "sourceH", h)));
+        addSpriteFrame(SpriteFrame::create(texture, Rect(x, y, w, h), offset, original), name);
+        names.push_back(name);
+    }
+    sheets_[sheetName] = std::move(names);
+    return true;
+}
+
+bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const { return sheets_.count(plist) != 0; }
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame) frames_[name] = frame;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.get();
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    auto it = sheets_.find(plist);
+    if (it == sheets_.end()) return;
+    for (const auto& n : it->second) frames_.erase(n);
+    sheets_.erase(it);
+}
+
+void SpriteFrameCache::removeAllSpriteFrames() {
+    frames_.clear();
+    sheets_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#pragma once
+// Sprite frames by name, fed by sprite sheets (an XML property list naming its texture and frames).
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+class SpriteFrameCache {
+public:
+    explicit SpriteFrameCache(TextureCache& textures);
+
+    // Resolves sheet names to files, as the texture cache does.
+    void setPathResolver(TextureCache::PathResolver resolver) { resolver_ = std::move(resolver); }
+
+    // Adds every frame of the sheet, with the texture it names (or textureName when given).
+    // Returns false, adding nothing, when the sheet or its texture cannot be read.
+    bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureName = "");
+    // Adds the frames of sheet text already in memory.
+    bool addSpriteFramesWithData(const std::string& xml, const std::string& sheetName,
+                                 const std::string& textureName = "");
+    bool isSheetLoaded(const std::string& plist) const;
+
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    void removeSpriteFrameByName(const std::string& name);
+    void removeSpriteFramesFromFile(const std::string& plist);
+    void removeAllSpriteFrames();
+    std::size_t getSpriteFrameCount() const { return frames_.size(); }
+
+private:
+    TextureCache& textures_;
+    TextureCache::PathResolver resolver_;
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::unordered_map<std::string, std::vector<std::string>> sheets_;
+};
+
+}  // namespace eng

@@ -1,0 +1,195 @@
+#include "engine/render/TextureCache.h"
+
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#include "engine/backend/ImageCodec.h"
+#include "engine/base/Log.h"
+
+namespace eng {
+
+namespace {
+bool endsWith(const std::string& s, const char* suffix) {
+    std::size_t n = std::char_traits<char>::length(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+}  // namespace
+
+// One loader thread, started on the first background load.
+struct TextureCache::Loader {
+    struct Job {
+        std::string name, path;
+        SheetKey key;
+    };
+    struct Done {
+        std::string name;
+        Image image;
+        std::string error;
+        bool ok = false;
+    };
+
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::deque<Job> jobs;
+    std::vector<Done> done;
+    std::vector<std::string> inFlight;  // names queued or decoding, main thread's view
+    int busy = 0;
+    bool stop = false;
+    std::thread thread;
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || !jobs.empty(); });
+            if (stop) return;
+            Job job = std::move(jobs.front());
+            jobs.pop_front();
+            ++busy;
+            lock.unlock();
+            Done d;
+            d.name = job.name;
+            d.ok = loadImageFile(job.path, job.key, d.image, d.error);
+            lock.lock();
+            done.push_back(std::move(d));
+            --busy;
+            if (jobs.empty() && busy == 0) idle.notify_all();
+        }
+    }
+    ~Loader() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+};
+
+TextureCache::TextureCache() {
+    // Decoders are set up here, on the main thread, before any loader thread uses them.
+    initImageCodecs();
+}
+
+TextureCache::~TextureCache() = default;
+
+void TextureCache::setPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
+
+std::string TextureCache::resolve(const std::string& name) const {
+    if (resolver_) return resolver_(name);
+    std::ifstream probe(name, std::ios::binary);
+    return probe ? name : std::string();
+}
+
+bool TextureCache::loadImageFile(const std::string& path, const SheetKey& key, Image& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open";
+        return false;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (endsWith(path, ".pvr.ccz")) {
+        auto png = decodeSheetArchive(bytes, key, &error);
+        if (!png) return false;
+        bytes = std::move(*png);
+    }
+    return decodeImage(bytes, out, &error);
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    if (Texture* t = getTextureForKey(name)) return t;
+    std::string path = resolve(name);
+    if (path.empty()) {
+        log("TextureCache: no picture \"%s\"", name.c_str());
+        return nullptr;
+    }
+    Image image;
+    std::string error;
+    if (!loadImageFile(path, key_, image, error)) {
+        log("TextureCache: cannot load \"%s\": %s", name.c_str(), error.c_str());
+        return nullptr;
+    }
+    Texture* t = Texture::createWithImage(std::move(image), name);
+    addTexture(name, t);
+    return t;
+}
+
+void TextureCache::addImageAsync(const std::string& name) {
+    if (getTextureForKey(name)) return;
+    if (loader_) {
+        std::lock_guard lock(loader_->mutex);
+        for (const auto& n : loader_->inFlight)
+            if (n == name) return;
+    }
+    std::string path = resolve(name);
+    if (path.empty()) {
+        log("TextureCache: no picture \"%s\"", name.c_str());
+        return;
+    }
+    if (!loader_) {
+        loader_ = std::make_unique<Loader>();
+        loader_->thread = std::thread([l = loader_.get()] { l->run(); });
+    }
+    {
+        std::lock_guard lock(loader_->mutex);
+        loader_->jobs.push_back({name, path, key_});
+        loader_->inFlight.push_back(name);
+    }
+    loader_->wake.notify_one();
+}
+
+void TextureCache::update() {
+    if (!loader_) return;
+    std::vector<Loader::Done> finished;
+    {
+        std::lock_guard lock(loader_->mutex);
+        finished.swap(loader_->done);
+        for (const auto& d : finished) std::erase(loader_->inFlight, d.name);
+    }
+    for (auto& d : finished) {
+        if (!d.ok) {
+            log("TextureCache: cannot load \"%s\": %s", d.name.c_str(), d.error.c_str());
+            continue;
+        }
+        if (getTextureForKey(d.name)) continue;  // loaded at once meanwhile
+        addTexture(d.name, Texture::createWithImage(std::move(d.image), d.name));
+    }
+}
+
+void TextureCache::waitForAsyncLoads() {
+    if (!loader_) return;
+    {
+        std::unique_lock lock(loader_->mutex);
+        loader_->idle.wait(lock, [&] { return loader_->jobs.empty() && loader_->busy == 0; });
+    }
+    update();
+}
+
+std::size_t TextureCache::getPendingAsyncCount() const {
+    if (!loader_) return 0;
+    std::lock_guard lock(loader_->mutex);
+    return loader_->inFlight.size();
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& name) const {
+    auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::addTexture(const std::string& name, Texture* texture) {
+    if (!texture) return;
+    textures_[name] = texture;
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) { textures_.erase(name); }
+
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(textures_, [](const auto& kv) { return kv.second->getReferenceCount() == 1; });
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace eng

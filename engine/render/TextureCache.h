@@ -1,0 +1,65 @@
+#pragma once
+// Every picture loaded by name, loaded once. Pictures can be decoded on a loader thread
+// (addImageAsync); the finished ones join the cache on the main thread in update(), which the
+// director calls once a frame.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/render/SheetArchive.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+class TextureCache {
+public:
+    // Turns an asset name into a file path to open, or "" when there is no such file.
+    using PathResolver = std::function<std::string(const std::string& name)>;
+
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    void setPathResolver(PathResolver resolver);
+    // The key of keyed archives (names ending in ".pvr.ccz").
+    void setArchiveKey(const SheetKey& key) { key_ = key; }
+
+    // Loads at once (PNG, JPG, or a keyed archive); null and one log line when it cannot.
+    Texture* addImage(const std::string& name);
+    // Starts a background load; the texture is in the cache some frames later. Nothing happens
+    // when the name is cached or already loading.
+    void addImageAsync(const std::string& name);
+    // Adopts the background loads that have finished. Main thread only.
+    void update();
+    // Blocks until every background load started so far is done, then adopts them.
+    void waitForAsyncLoads();
+    std::size_t getPendingAsyncCount() const;
+
+    Texture* getTextureForKey(const std::string& name) const;
+    void addTexture(const std::string& name, Texture* texture);
+    void removeTextureForKey(const std::string& name);
+    // Drops textures that nothing but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t getTextureCount() const { return textures_.size(); }
+
+    // Reads and decodes a picture file with this cache's key; usable from any thread.
+    static bool loadImageFile(const std::string& path, const SheetKey& key, Image& out, std::string& error);
+
+private:
+    struct Loader;
+    std::string resolve(const std::string& name) const;
+
+    PathResolver resolver_;
+    SheetKey key_;
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    std::unique_ptr<Loader> loader_;
+};
+
+}  // namespace eng

@@ -1,0 +1,148 @@
+// Texture cache (at once and in the background) and the sprite-frame cache fed by a sheet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/backend/ImageCodec.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("orbela_cache_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(root / "temp");
+        fs::create_directories(root / "Ui");
+        cache.setPathResolver([this](const std::string& name) {
+            fs::path p = root / name;
+            return fs::exists(p) ? p.string() : std::string();
+        });
+        setLogSink([this](const std::string& l) { logLines.push_back(l); });
+    }
+    void TearDown() override {
+        setLogSink(nullptr);
+        AutoreleasePool::current().drain();
+        fs::remove_all(root);
+    }
+    void writePicture(const std::string& name, int w, int h, Color4B c) {
+        ASSERT_TRUE(savePng(Image(w, h, c), (root / name).string()));
+    }
+    void writeText(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
+
+    fs::path root;
+    TextureCache cache;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(CacheTest, LoadsOnceAndReportsMissingAndBrokenFiles) {
+    writePicture("temp/a.png", 3, 2, {1, 2, 3, 255});
+    writeText("temp/broken.png", "not a picture");
+    Texture* a = cache.addImage("temp/a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.addImage("temp/a.png"), a);
+    EXPECT_EQ(a->getContentSize(), (Size{3, 2}));
+    EXPECT_EQ(cache.addImage("temp/missing.png"), nullptr);
+    EXPECT_EQ(cache.addImage("temp/broken.png"), nullptr);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    EXPECT_EQ(logLines.size(), 2u);
+}
+
+TEST_F(CacheTest, BackgroundLoadsJoinOnTheMainThread) {
+    for (int i = 1; i <= 6; ++i) writePicture("temp/scetion" + std::to_string(i) + ".jpg", 16, 16, {uint8_t(i * 30), 0, 0, 255});
+    writeText("temp/bad.png", "nope");
+    for (int i = 1; i <= 6; ++i) cache.addImageAsync("temp/scetion" + std::to_string(i) + ".jpg");
+    cache.addImageAsync("temp/scetion1.jpg");  // already loading: no second job
+    cache.addImageAsync("temp/bad.png");
+    cache.addImageAsync("temp/missing.png");
+    EXPECT_EQ(cache.getPendingAsyncCount(), 7u);
+    // Nothing joins until the main thread adopts it.
+    EXPECT_EQ(cache.getTextureForKey("temp/scetion1.jpg"), nullptr);
+    cache.waitForAsyncLoads();
+    EXPECT_EQ(cache.getPendingAsyncCount(), 0u);
+    for (int i = 1; i <= 6; ++i) {
+        Texture* t = cache.getTextureForKey("temp/scetion" + std::to_string(i) + ".jpg");
+        ASSERT_NE(t, nullptr) << i;
+        EXPECT_EQ(t->getImage().at(4, 4).r, i * 30);
+    }
+    EXPECT_EQ(cache.getTextureForKey("temp/bad.png"), nullptr);
+    EXPECT_EQ(logLines.size(), 2u);  // the missing file and the broken one
+}
+
+TEST_F(CacheTest, UnusedTexturesCanBeDropped) {
+    writePicture("temp/a.png", 2, 2, {1, 2, 3, 255});
+    writePicture("temp/b.png", 2, 2, {1, 2, 3, 255});
+    RefPtr<Texture> held(cache.addImage("temp/a.png"));
+    cache.addImage("temp/b.png");
+    AutoreleasePool::current().drain();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureForKey("temp/a.png"), held.get());
+    EXPECT_EQ(cache.getTextureForKey("temp/b.png"), nullptr);
+}
+
+const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>texture</key><string>Ui/sheet.png</string>
+  <key>frames</key><dict>
+    <key>shadow.png</key>
+    <dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>
+          <key>w</key><integer>8</integer><key>h</key><integer>8</integer>
+          <key>offsetX</key><real>0</real><key>offsetY</key><real>0</real>
+          <key>sourceW</key><integer>8</integer><key>sourceH</key><integer>8</integer></dict>
+    <key>huoyan.png</key>
+    <dict><key>x</key><integer>8</integer><key>y</key><integer>2</integer>
+          <key>w</key><integer>6</integer><key>h</key><integer>4</integer>
+          <key>offsetX</key><real>1.5</real><key>offsetY</key><real>-1</real>
+          <key>sourceW</key><integer>10</integer><key>sourceH</key><integer>8</integer></dict>
+    <key>outside.png</key>
+    <dict><key>x</key><integer>12</integer><key>y</key><integer>0</integer>
+          <key>w</key><integer>8</integer><key>h</key><integer>8</integer></dict>
+  </dict>
+</dict></plist>)";
+
+TEST_F(CacheTest, SheetFramesAreFoundByName) {
+    writePicture("Ui/sheet.png", 16, 8, {9, 9, 9, 255});
+    writeText("Ui/sheet.plist", kSheet);
+    SpriteFrameCache frames(cache);
+    frames.setPathResolver([this](const std::string& name) { return (root / name).string(); });
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("Ui/sheet.plist"));
+    EXPECT_EQ(frames.getSpriteFrameCount(), 2u);
+    ASSERT_EQ(logLines.size(), 1u) << "the frame outside the texture is skipped and named";
+    EXPECT_NE(logLines[0].find("outside.png"), std::string::npos);
+
+    SpriteFrame* f = frames.getSpriteFrameByName("huoyan.png");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getRect(), (Rect{8, 2, 6, 4}));
+    EXPECT_EQ(f->getOffset(), (Vec2{1.5f, -1}));
+    EXPECT_EQ(f->getOriginalSize(), (Size{10, 8}));
+    EXPECT_EQ(f->getTexture(), cache.getTextureForKey("Ui/sheet.png"));
+    EXPECT_EQ(frames.getSpriteFrameByName("shadow.png")->getOriginalSize(), (Size{8, 8}));
+    EXPECT_EQ(frames.getSpriteFrameByName("caiqiu.png"), nullptr);
+
+    frames.removeSpriteFramesFromFile("Ui/sheet.plist");
+    EXPECT_EQ(frames.getSpriteFrameByName("huoyan.png"), nullptr);
+}
+
+TEST_F(CacheTest, SheetWithoutItsTextureAddsNothing) {
+    writeText("Ui/sheet.plist", kSheet);
+    writeText("Ui/notxml.plist", "<plist><dict>");
+    SpriteFrameCache frames(cache);
+    frames.setPathResolver([this](const std::string& name) { return (root / name).string(); });
+    EXPECT_FALSE(frames.addSpriteFramesWithFile("Ui/sheet.plist"));
+    EXPECT_FALSE(frames.addSpriteFramesWithFile("Ui/notxml.plist"));
+    EXPECT_FALSE(frames.addSpriteFramesWithFile("Ui/none.plist"));
+    EXPECT_EQ(frames.getSpriteFrameCount(), 0u);
+    EXPECT_FALSE(frames.isSheetLoaded("Ui/sheet.plist"));
+    EXPECT_GE(logLines.size(), 3u);
+}
+
+}  // namespace
+}  // namespace eng::test
