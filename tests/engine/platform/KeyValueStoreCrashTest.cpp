@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

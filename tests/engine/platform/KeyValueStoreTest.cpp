@@ -10,7 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,167 @@
+#pragma once
+// The player's progress: gold, lives, experience and level, volumes, level records, achievement
+// bookkeeping and login days. Everything is written through to the key-value store at once.
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+
+namespace eng {
+class KeyValueStore;
+}
+class swCsvLevel;
+class swCsvAchievement;
+
+// What the profile tells about volume changes; the audio facade listens.
+class VolumeListener {
+public:
+    virtual ~VolumeListener() = default;
+    virtual void setBackgroundSoundVolume(float volume) = 0;
+    virtual void setEffectSoundVolume(float volume) = 0;
+};
+
+class PlayerInfo {
+public:
+    // Where the profile keeps and reads things. Anything left empty is the process's own: the
+    // director's store, swCsvMgr's tables, the system clock.
+    struct Services {
+        eng::KeyValueStore* store = nullptr;
+        const swCsvLevel* levels = nullptr;
+        const swCsvAchievement* achievements = nullptr;
+        std::function<std::time_t()> clock;
+    };
+
+    static constexpr int kMaxLove = 5;
+    static constexpr int kMaxLevel = 20;
+    static constexpr int kFirstLevelId = 1001;
+    static constexpr int kLastOpenLevelId = 1680;
+
+    static PlayerInfo* getInstance();
+    static void destroyInstance();
+    // Puts a profile of the caller's making in place of the process's one (tests of the screens).
+    static void setInstance(PlayerInfo* info);
+
+    PlayerInfo();
+    explicit PlayerInfo(Services services);
+    ~PlayerInfo();
+    PlayerInfo(const PlayerInfo&) = delete;
+    PlayerInfo& operator=(const PlayerInfo&) = delete;
+
+    // The audio facade registers here; it is told the current volumes at once.
+    void setVolumeListener(VolumeListener* listener);
+
+    bool init();
+
+    // --- gold ---
+    int getMoney();
+    void addMoney(int n);
+    bool hasMoney(int n);
+    void useMoney(int n);
+
+    // --- lives ---
+    int getLove();
+    void addLove(int n);
+    void addLoveWithOutLimit(int n);
+    void useLove(int n);
+    bool hasLove(int n);
+    bool needAutoCollectLove();
+
+    // --- experience and player level ---
+    int getExp();
+    int getLevel();
+    void addExp(int n);
+    void addLevel(int n);
+
+    // --- volumes ---
+    void setBackMusicVolume(float v, bool store);
+    void setEffectMusicVolume(float v, bool store);
+    float getBackMusicVolume() const { return backMusicVolume; }
+    float getEffectMusicVolume() const { return effectMusicVolume; }
+
+    // --- scores, levels and records ---
+    int getTotalScore();
+    void addTotalScore(int n);
+    void setCurSceneID(int id);
+    int getCurSceneID() const;
+    void setPlaySceneID(int id);
+    int getPlaySceneID();
+    bool isMapUnlock(int id) const;
+    void setMapUnlock(int id);
+    int getMapScore(int id) const;
+    void setMapScore(int id, int score);
+    bool getMapPass(int id) const;
+    int getPassNum() const;
+    void saveMapDate();
+
+    // --- counters ---
+    int getMaxComboTimes();
+    void setMaxComboTimes(int n);
+    int getLoginDay();
+    void addLoginDay(int n);
+    int getLastLoginTime();
+    void setLastLoginTime(int t);
+    int getConnectedLoginDay();
+    void setConnectedLoginDay(int n);
+    void addConnectedLoginDay(int n);
+    bool getSignReward();
+    void setSignReward(bool b);
+    int getSlotLess100();
+    void setSlotLess100(int n);
+    void addSlotLess100(int n);
+    int getLoseTimes();
+    void setLoseTimes(int n);
+    void addLoseTimes(int n);
+
+    // --- achievements ---
+    int getAchCompeleteNum(int type);
+    bool getAchCompelete(int type, int target);
+    bool getRewardReceive(int id) const;
+    void setRewardReceive(int id);
+    bool getRewardTip(int id) const;
+    void setRewardTip(int id);
+    bool getNeedRewardTip(int id) const;
+    void addNeedRewardTip(int id);
+    int getFirstNeedTip();
+    void updataRewardTip();
+
+    // --- colours and months ---
+    eng::Color3B getColor(int n) const;
+    static bool isBigMonth(int m);
+    static bool isSmallMonth(int m);
+
+    // The text formats of "map" and of the id lists.
+    static std::string formatMap(const std::map<int, int>& records);
+    static std::map<int, int> parseMap(const std::string& text);
+    static std::string formatIdList(const std::vector<int>& ids);
+    static std::vector<int> parseIdList(const std::string& text);
+
+    const std::map<int, int>& getMapRecords() const { return mapRecords; }
+
+private:
+    eng::KeyValueStore& store();
+    const swCsvLevel& levels() const;
+    const swCsvAchievement& achievements() const;
+    std::time_t now() const;
+    void loginBookkeeping();
+    void tellVolumes();
+
+    static PlayerInfo* _playInfo;
+
+    Services services_;
+    std::unique_ptr<eng::KeyValueStore> ownStore_;
+    VolumeListener* volumeListener_ = nullptr;
+
+    std::map<int, int> mapRecords;
+    float backMusicVolume = 1.0f;
+    float effectMusicVolume = 1.0f;
+    int curSceneId = kFirstLevelId;
+    std::vector<eng::Color3B> ballColors;
+    std::vector<int> rewardReceived;
+    std::vector<int> rewardTips;
+    std::vector<int> needRewardTips;
+    bool initialised = false;
+};
