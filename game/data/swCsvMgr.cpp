@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
+#include "game/host/LoginScene.h"
 #include "game/data/StringUtils.h"
 
 swCsvMgr* swCsvMgr::inst = nullptr;
@@ -18,7 +20,12 @@ std::vector<uint8_t> readFromWorkingFolder(const std::string& path, bool& ok) {
 }  // namespace
 
 swCsvMgr* swCsvMgr::getInstance() {
-    if (!inst) inst = new swCsvMgr(readFromWorkingFolder);
+    if (!inst) {
+        inst = new swCsvMgr(readFromWorkingFolder);
+        inst->languageTable.setLocaleSource(
+            [] { return eng::Device::getCurrentLanguage() == eng::LanguageType::CHINESE; },
+            [] { return LoginScene::getCurrentCountry(); });
+    }
     return inst;
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+// What the host's answers reach on the game's side. The host entries find their screens by name
+// among the running scene's children and call them through these small interfaces, which the
+// screens implement; the screens' constructors come through a ScreenFactory set at start-up.
+namespace eng {
+class Node;
+class Scene;
+}  // namespace eng
+
+class ScreenFactory {
+public:
+    virtual ~ScreenFactory() = default;
+    virtual eng::Scene* createHomeScene() = 0;            // the home screen, "LoginScene"
+    virtual eng::Scene* createLevelSelectScene() = 0;     // the level select, "MainScene"
+    virtual eng::Scene* createLevelScene(int levelId) = 0;  // a level in play, "GameScene"
+    virtual eng::Node* createGiftDialog() = 0;            // the gift boxes, "GiftDialog"
+};
+
+// "LoginScene" and "GameOverLayer": show or hide their video button.
+class VideoStatusView {
+public:
+    virtual ~VideoStatusView() = default;
+    virtual void updataVideoStatu() = 0;
+};
+
+// "Resurrection": a completed video pays for the continue.
+class VideoContinueOffer {
+public:
+    virtual ~VideoContinueOffer() = default;
+    virtual void resurrection() = 0;
+};
+
+// "SlotDialog": a completed video doubles the prize.
+class VideoSlotReward {
+public:
+    virtual ~VideoSlotReward() = default;
+    virtual void videofinish() = 0;
+};
+
+// "GameScene": the host's "continueGame" resumes the level.
+class ResumableLevel {
+public:
+    virtual ~ResumableLevel() = default;
+    virtual void _resume() = 0;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The one way screens play music and effects. Its rule over the engine's audio: nothing starts
+// while the profile's matching volume is exactly 0. The profile hands every volume change here.
+#include <cstdint>
+#include <string>
+
+#include "game/profile/PlayerInfo.h"
+
+namespace eng {
+class AudioEngine;
+}
+
+class SoundManager : public VolumeListener {
+public:
+    static constexpr uint32_t kNoEffect = 0xffffffffu;
+
+    // Created on first use, on the process's profile; it then hears the profile's volume changes.
+    static SoundManager* getInstance();
+    static void destroyInstance();
+
+    // Neither is owned. Without an audio engine nothing plays.
+    SoundManager(eng::AudioEngine* audio, PlayerInfo* profile);
+    ~SoundManager() override;
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    // The engine sounds go to; the process's instance starts without one until the program
+    // attaches its audio engine.
+    void setAudioEngine(eng::AudioEngine* audio);
+    eng::AudioEngine* getAudioEngine() const { return audio_; }
+
+    void playBackgroundSound(const std::string& path, bool loop);
+    // kNoEffect when nothing was started.
+    uint32_t playEffectSound(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                             float gain = 1.0f);
+    void stopEffectSound(uint32_t id);
+    void setBackgroundSoundVolume(float v) override;
+    void setEffectSoundVolume(float v) override;
+
+private:
+    bool haveAudio();
+
+    static SoundManager* m_Instance;
+    eng::AudioEngine* audio_;
+    PlayerInfo* profile_;
+    bool reportedNoAudio_ = false;
+};
