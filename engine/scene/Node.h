@@ -16,6 +16,7 @@ namespace eng {
 class Action;
 class Renderer;
 class Scene;
+class Touch;
 
 class Node : public Ref {
 public:
@@ -34,6 +35,7 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
     virtual void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
     void removeFromParent();
     void removeFromParentAndCleanup(bool cleanup);
 
@@ -114,8 +116,17 @@ public:
     // The same, relative to the anchor point instead of the bottom-left corner.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     // The content rectangle in the parent's space.
     Rect getBoundingBox() const;
+    // When set, the position places the bottom-left corner; scale and rotation still pivot on the
+    // anchor. Layers and scenes use this.
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    Vec2 getAnchorPointInPoints() const {
+        return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+    }
 
     // --- life in the running scene ----------------------------------------
     virtual void onEnter();
@@ -156,6 +167,8 @@ public:
     virtual void pause();
     virtual void resume();
     bool isPaused() const { return paused_; }
+    // Paused by pause() or out of the running scene: its jobs, actions and listeners are idle.
+    bool isIdle() const { return paused_ || !running_; }
 
     // --- drawing -------------------------------------------------------------
     // Walks the subtree in drawing order: children below z 0, this node, the rest.
@@ -169,8 +182,15 @@ public:
 protected:
     Node();
     ~Node() override;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&...);
 
     void sortChildrenIfNeeded() const;
+    void markTransformDirty() { transformDirty_ = true; }
+    // Tells the scheduler, action manager and dispatcher whether this node is idle.
+    void syncIdleState();
+    // Re-applies the parent's displayed opacity and colour (after a move in the tree).
+    void refreshDisplayedFromParent();
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
@@ -192,6 +212,9 @@ protected:
     bool cascadeOpacity_ = false, cascadeColor_ = false;
     bool running_ = false;
     bool paused_ = false;
+    bool ignoreAnchorForPosition_ = false;
+    mutable bool transformDirty_ = true;
+    mutable AffineTransform transform_;
 };
 
 }  // namespace eng

@@ -1,0 +1,24 @@
+#pragma once
+// What the director needs of the renderer each frame. The renderer implements it; the director
+// never sees more than this.
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace eng {
+
+class Renderer;
+
+class RenderTarget {
+public:
+    virtual ~RenderTarget() = default;
+    // Before the scene is visited: clear, reset batches.
+    virtual void beginFrame() = 0;
+    // After the scene: flush batches and present.
+    virtual void endFrame() = 0;
+    // A solid rectangle in design points over everything drawn so far (the fade of a transition).
+    virtual void fillRect(const Rect& rect, const Color4B& color) = 0;
+    // The interface the nodes draw through (usually this very object).
+    virtual Renderer& nodeRenderer() = 0;
+};
+
+}  // namespace eng

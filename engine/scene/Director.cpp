@@ -1,0 +1,296 @@
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/time/ActionManager.h"
+#include "engine/time/Scheduler.h"
+
+namespace eng {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes may die during static destruction and still call back into it.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()) {
+    applyViewPolicy();
+}
+
+// --- scenes ---------------------------------------------------------------------
+
+Scene* Director::getRunningScene() const {
+    if (auto* t = dynamic_cast<TransitionScene*>(running_.get())) return t->getInScene();
+    return running_.get();
+}
+
+bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(running_.get()) != nullptr; }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("Director::runWithScene: no scene");
+        return;
+    }
+    if (running_ || next_) {
+        replaceScene(scene);
+        return;
+    }
+    stack_.emplace_back(scene);
+    next_ = scene;
+    switchScene();
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("Director::pushScene: no scene");
+        return;
+    }
+    stack_.emplace_back(scene);
+    next_ = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director::replaceScene: no scene");
+        return;
+    }
+    if (stack_.empty()) {
+        stack_.emplace_back(scene);
+    } else {
+        stack_.back() = scene;
+    }
+    next_ = scene;
+}
+
+void Director::popScene() {
+    if (stack_.size() <= 1) {
+        log("Director::popScene: no scene beneath the root; nothing popped");
+        return;
+    }
+    RefPtr<Scene> top = stack_.back();
+    stack_.pop_back();
+    // A covered scene that never ran again just goes; the running one leaves at the switch.
+    if (top != running_ && top.get() != next_.get() && !top->isRunning()) top->cleanup();
+    next_ = stack_.back();
+}
+
+void Director::popToRootScene() {
+    if (stack_.size() <= 1) return;
+    while (stack_.size() > 1) {
+        RefPtr<Scene> top = stack_.back();
+        stack_.pop_back();
+        if (top != running_ && !top->isRunning()) top->cleanup();
+    }
+    next_ = stack_.back();
+}
+
+void Director::finishTransition(Scene* transition, Scene* incoming) {
+    if (running_.get() != transition || next_) return;
+    next_ = incoming;
+}
+
+void Director::enterScene(Scene* scene) {
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::exitScene(Scene* scene, bool cleanup) {
+    scene->onExitTransitionDidStart();
+    scene->onExit();
+    if (cleanup) scene->cleanup();
+}
+
+void Director::switchScene() {
+    if (!next_) return;
+    RefPtr<Scene> next = std::move(next_);
+    next_ = nullptr;
+    auto onStack = [this](const Scene* s) {
+        return std::any_of(stack_.begin(), stack_.end(), [s](const RefPtr<Scene>& e) { return e.get() == s; });
+    };
+
+    // A running transition ends first: the scene it brought in takes its place.
+    if (auto* t = dynamic_cast<TransitionScene*>(running_.get())) {
+        RefPtr<TransitionScene> keep(t);
+        RefPtr<Scene> in(t->getInScene());
+        for (auto& s : stack_)
+            if (s.get() == t) s = in;
+        t->onExit();
+        t->cleanup();
+        if (Scene* out = t->getOutScene(); out && !onStack(out)) out->cleanup();
+        t->setOutScene(nullptr);
+        running_ = in;
+        if (next == in) return;
+    }
+    if (next == running_) return;
+
+    if (auto* t = dynamic_cast<TransitionScene*>(next.get())) {
+        // The transition looks after the scene being left until it ends.
+        t->setOutScene(running_ ? running_.get() : Scene::create());
+        running_ = next;
+        running_->onEnter();
+        return;
+    }
+    if (running_) exitScene(running_.get(), !onStack(running_.get()));
+    running_ = next;
+    enterScene(running_.get());
+}
+
+// --- view -----------------------------------------------------------------------
+
+void Director::setFrameSize(float widthPixels, float heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        log("Director::setFrameSize: ignoring %gx%g", widthPixels, heightPixels);
+        return;
+    }
+    frameSize_ = {widthPixels, heightPixels};
+    applyViewPolicy();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (width <= 0 || height <= 0) {
+        log("Director::setDesignResolutionSize: ignoring %gx%g", width, height);
+        return;
+    }
+    designSize_ = {width, height};
+    policy_ = policy;
+    applyViewPolicy();
+}
+
+void Director::applyViewPolicy() {
+    switch (policy_) {
+        case ResolutionPolicy::FIXED_HEIGHT:
+            scaleX_ = scaleY_ = frameSize_.height / designSize_.height;
+            winSize_ = {frameSize_.width / scaleX_, designSize_.height};
+            break;
+        case ResolutionPolicy::FIXED_WIDTH:
+            scaleX_ = scaleY_ = frameSize_.width / designSize_.width;
+            winSize_ = {designSize_.width, frameSize_.height / scaleY_};
+            break;
+        case ResolutionPolicy::EXACT_FIT:
+            scaleX_ = frameSize_.width / designSize_.width;
+            scaleY_ = frameSize_.height / designSize_.height;
+            winSize_ = designSize_;
+            break;
+    }
+}
+
+Vec2 Director::convertFrameToDesign(const Vec2& pixel) const {
+    return {pixel.x / scaleX_, (frameSize_.height - pixel.y) / scaleY_};
+}
+
+AffineTransform Director::getDesignToFrameTransform() const {
+    // x' = sx * x, y' = frameH - sy * y
+    return {scaleX_, 0, 0, -scaleY_, 0, frameSize_.height};
+}
+
+// --- input ----------------------------------------------------------------------
+
+void Director::queueTouchBegan(int id, const Vec2& p) { input_.push_back({Input::Kind::TouchBegan, id, p}); }
+void Director::queueTouchMoved(int id, const Vec2& p) { input_.push_back({Input::Kind::TouchMoved, id, p}); }
+void Director::queueTouchEnded(int id, const Vec2& p) { input_.push_back({Input::Kind::TouchEnded, id, p}); }
+void Director::queueTouchCancelled(int id, const Vec2& p) {
+    input_.push_back({Input::Kind::TouchCancelled, id, p});
+}
+void Director::queueKeyPressed(int keyCode) { input_.push_back({Input::Kind::KeyPressed, keyCode, {}}); }
+void Director::queueKeyReleased(int keyCode) { input_.push_back({Input::Kind::KeyReleased, keyCode, {}}); }
+
+void Director::dispatchQueuedInput() {
+    if (input_.empty()) return;
+    std::vector<Input> batch;
+    batch.swap(input_);
+    EventDispatcher& ed = *eventDispatcher_;
+    std::size_t i = 0;
+    while (i < batch.size()) {
+        Input::Kind kind = batch[i].kind;
+        if (kind == Input::Kind::KeyPressed || kind == Input::Kind::KeyReleased) {
+            // Keys are dropped during a transition, as new touches are.
+            if (!isInTransition()) {
+                if (kind == Input::Kind::KeyPressed)
+                    ed.keyPressed(batch[i].id);
+                else
+                    ed.keyReleased(batch[i].id);
+            }
+            ++i;
+            continue;
+        }
+        // Touches of one kind in a row travel together, as a multi-touch event does.
+        std::vector<std::pair<int, Vec2>> touches;
+        for (; i < batch.size() && batch[i].kind == kind; ++i) touches.emplace_back(batch[i].id, batch[i].location);
+        switch (kind) {
+            case Input::Kind::TouchBegan:
+                if (!isInTransition()) ed.touchesBegan(touches);
+                break;
+            case Input::Kind::TouchMoved: ed.touchesMoved(touches); break;
+            case Input::Kind::TouchEnded: ed.touchesEnded(touches); break;
+            case Input::Kind::TouchCancelled: ed.touchesCancelled(touches); break;
+            default: break;
+        }
+    }
+}
+
+// --- frames -----------------------------------------------------------------------
+
+void Director::mainLoop(float dt) {
+    ++frames_;
+    deltaTime_ = dt;
+    dispatchQueuedInput();
+    if (!paused_) {
+        actionManager_->update(dt);
+        scheduler_->update(dt);
+    }
+    switchScene();
+    if (renderer_) {
+        renderer_->beginFrame();
+        if (running_) running_->visit(renderer_->nodeRenderer(), AffineTransform::identity());
+        renderer_->endFrame();
+    }
+    AutoreleasePool::current().drain();
+}
+
+void Director::reset() {
+    input_.clear();
+    next_ = nullptr;
+    RefPtr<Scene> running = std::move(running_);
+    running_ = nullptr;
+    if (auto* t = dynamic_cast<TransitionScene*>(running.get())) {
+        // Both scenes of a transition have entered; end them with it.
+        RefPtr<Scene> in(t->getInScene()), out(t->getOutScene());
+        t->onExit();
+        t->cleanup();
+        t->setOutScene(nullptr);
+        if (in->isRunning()) exitScene(in.get(), true);
+        in->cleanup();
+        if (out) out->cleanup();
+    } else if (running) {
+        exitScene(running.get(), true);
+    }
+    std::vector<RefPtr<Scene>> stack;
+    stack.swap(stack_);
+    for (auto& s : stack)
+        if (s != running) s->cleanup();
+    stack.clear();
+    running = nullptr;
+    AutoreleasePool::current().drain();
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    eventDispatcher_->removeAllEventListeners();
+    renderer_ = nullptr;
+    paused_ = false;
+    frames_ = 0;
+    deltaTime_ = 0;
+    animationInterval_ = 1.0 / 60.0;
+    frameSize_ = {1280, 720};
+    designSize_ = {1280, 720};
+    policy_ = ResolutionPolicy::FIXED_HEIGHT;
+    applyViewPolicy();
+}
+
+}  // namespace eng

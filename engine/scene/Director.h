@@ -1,0 +1,146 @@
+#pragma once
+// The engine's one singleton: it owns the scheduler, the action manager and the event dispatcher,
+// keeps the scene stack and the view, and runs one frame per mainLoop call.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+class ActionManager;
+class EventDispatcher;
+class RenderTarget;
+class Scene;
+class Scheduler;
+
+// How the design resolution maps onto the window.
+enum class ResolutionPolicy {
+    FIXED_HEIGHT,  // the design height fills the window; the width follows the window's shape
+    FIXED_WIDTH,   // the design width fills the window; the height follows
+    EXACT_FIT,     // both fill the window, stretched
+};
+
+class Director {
+public:
+    static Director* getInstance();
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+
+    // --- scenes ---------------------------------------------------------------
+    // The scene on top. While a transition runs this is the scene coming in, so that lookups among
+    // its children keep working during the fade.
+    Scene* getRunningScene() const;
+    // The scene drawn this frame (the transition itself while one runs).
+    Scene* getDrawnScene() const { return running_.get(); }
+    bool isInTransition() const;
+    std::size_t getSceneStackSize() const { return stack_.size(); }
+    // The first scene starts at once; with a running scene this replaces it.
+    void runWithScene(Scene* scene);
+    // These take effect in the next frame, after its jobs and actions and before drawing, so a scene
+    // may replace itself from its own call-back.
+    void pushScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    // Popping the root scene does nothing: quitting belongs to the host.
+    void popScene();
+    void popToRootScene();
+
+    // --- view -----------------------------------------------------------------
+    void setFrameSize(float widthPixels, float heightPixels);
+    const Size& getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return designSize_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    // The window in design points.
+    Size getWinSize() const { return winSize_; }
+    Size getVisibleSize() const { return winSize_; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    float getViewScaleX() const { return scaleX_; }
+    float getViewScaleY() const { return scaleY_; }
+    // Window pixels (origin top-left, y down) to design points (origin bottom-left, y up).
+    Vec2 convertFrameToDesign(const Vec2& pixel) const;
+    // Design points to window pixels; the renderer applies this last.
+    AffineTransform getDesignToFrameTransform() const;
+
+    // --- frames ---------------------------------------------------------------
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool show) { displayStats_ = show; }
+    bool isDisplayStats() const { return displayStats_; }
+    // One frame: the input queued for it, actions and jobs, a pending scene change, drawing, and
+    // the drain of the auto-release pool.
+    void mainLoop(float dt);
+    std::uint64_t getTotalFrames() const { return frames_; }
+    float getDeltaTime() const { return deltaTime_; }
+    // While paused, frames draw but no job or action runs.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+
+    // --- input, in design points, delivered at the start of the next frame -------
+    void queueTouchBegan(int id, const Vec2& location);
+    void queueTouchMoved(int id, const Vec2& location);
+    void queueTouchEnded(int id, const Vec2& location);
+    void queueTouchCancelled(int id, const Vec2& location);
+    void queueKeyPressed(int keyCode);
+    void queueKeyReleased(int keyCode);
+
+    void setRenderer(RenderTarget* renderer) { renderer_ = renderer; }
+    RenderTarget* getRenderer() const { return renderer_; }
+
+    // Ends every scene and job, forgets listeners, queued input and the renderer, and restores the
+    // default view (a 1280 x 720 window and design size), so that a test starts clean.
+    void reset();
+
+    // Stamps nodes as they arrive in the tree; keeps equal z-orders stable.
+    std::uint64_t nextOrderOfArrival() { return ++arrivals_; }
+
+    // Called by a transition when it has finished: the scene it brought in takes its place.
+    void finishTransition(Scene* transition, Scene* incoming);
+
+private:
+    Director();
+    ~Director() = delete;
+    struct Input {
+        enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased };
+        Kind kind;
+        int id;  // touch id or key code
+        Vec2 location;
+    };
+    void applyViewPolicy();
+    void dispatchQueuedInput();
+    void switchScene();
+    void enterScene(Scene* scene);
+    void exitScene(Scene* scene, bool cleanup);
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+
+    std::vector<RefPtr<Scene>> stack_;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    bool cleanupRunning_ = false;  // the running scene is not kept in the stack below the next one
+
+    Size frameSize_{1280, 720};
+    Size designSize_{1280, 720};
+    ResolutionPolicy policy_ = ResolutionPolicy::FIXED_HEIGHT;
+    Size winSize_{1280, 720};
+    float scaleX_ = 1, scaleY_ = 1;
+
+    double animationInterval_ = 1.0 / 60.0;
+    bool displayStats_ = false;
+    std::uint64_t frames_ = 0;
+    float deltaTime_ = 0;
+    bool paused_ = false;
+    std::uint64_t arrivals_ = 0;
+    std::vector<Input> input_;
+    RenderTarget* renderer_ = nullptr;
+};
+
+}  // namespace eng
