@@ -19,12 +19,15 @@ std::vector<uint8_t> readFromWorkingFolder(const std::string& path, bool& ok) {
 }
 }  // namespace
 
+void useDeviceLocale(swCsvLanguage& table) {
+    table.setLocaleSource([] { return eng::Device::getCurrentLanguage() == eng::LanguageType::CHINESE; },
+                          [] { return LoginScene::getCurrentCountry(); });
+}
+
 swCsvMgr* swCsvMgr::getInstance() {
     if (!inst) {
         inst = new swCsvMgr(readFromWorkingFolder);
-        inst->languageTable.setLocaleSource(
-            [] { return eng::Device::getCurrentLanguage() == eng::LanguageType::CHINESE; },
-            [] { return LoginScene::getCurrentCountry(); });
+        useDeviceLocale(inst->languageTable);
     }
     return inst;
 }

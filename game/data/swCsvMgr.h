@@ -16,6 +16,9 @@
 #include "game/data/swCsvLevel.h"
 #include "game/data/swCsvSection.h"
 
+// Texts follow the device's language (the engine's) and the host's country.
+void useDeviceLocale(swCsvLanguage& table);
+
 class swCsvMgr {
 public:
     static constexpr int kLineCapacity = 1024;
