@@ -91,7 +91,7 @@ TEST(KeyValueStoreCrash, KilledWriterNeverLosesAnAcknowledgedValue) {
         EXPECT_GE(last, lastAcked);
         EXPECT_LE(last, lastAcked + 1);
         EXPECT_FALSE(store.hasKey("n" + std::to_string(lastAcked + 2)));
-        next = lastAcked + 2;
+        next = last + 1;
     }
     EXPECT_GT(everAcked.size(), 30u) << "the writers hardly wrote; the kills proved little";
 }
