@@ -4,6 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -21,8 +23,22 @@ Director* Director::getInstance() {
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()) {
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      fileUtils_(std::make_unique<FileUtils>()) {
     applyViewPolicy();
+}
+
+KeyValueStore* Director::getKeyValueStore() {
+    if (!keyValueStore_) {
+        std::string path = keyValueStorePath_.empty() ? KeyValueStore::defaultPath() : keyValueStorePath_;
+        keyValueStore_ = std::make_unique<KeyValueStore>(path);
+    }
+    return keyValueStore_.get();
+}
+
+void Director::setKeyValueStorePath(const std::string& path) {
+    keyValueStore_.reset();
+    keyValueStorePath_ = path;
 }
 
 // --- scenes ---------------------------------------------------------------------

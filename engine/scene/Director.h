@@ -3,6 +3,7 @@
 // keeps the scene stack and the view, and runs one frame per mainLoop call.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/AffineTransform.h"
@@ -13,6 +14,8 @@ namespace eng {
 
 class ActionManager;
 class EventDispatcher;
+class FileUtils;
+class KeyValueStore;
 class RenderTarget;
 class Scene;
 class Scheduler;
@@ -31,6 +34,14 @@ public:
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+
+    // --- files and settings -----------------------------------------------------
+    FileUtils* getFileUtils() const { return fileUtils_.get(); }
+    // The settings store, opened on first use: at the path chosen below, else in the user's data
+    // folder ("profile.db").
+    KeyValueStore* getKeyValueStore();
+    // Chooses the store's file (a test's own folder); a store already open is closed first.
+    void setKeyValueStorePath(const std::string& path);
 
     // --- scenes ---------------------------------------------------------------
     // The scene on top. While a transition runs this is the scene coming in, so that lookups among
@@ -121,6 +132,9 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::unique_ptr<FileUtils> fileUtils_;
+    std::unique_ptr<KeyValueStore> keyValueStore_;
+    std::string keyValueStorePath_;
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Director.h"
 #include "game/data/swCsvAchievement.h"
 #include "game/data/swCsvLevel.h"
 #include "game/data/swCsvMgr.h"
@@ -82,9 +83,7 @@ PlayerInfo::PlayerInfo(Services services) : services_(std::move(services)) {}
 PlayerInfo::~PlayerInfo() = default;
 
 eng::KeyValueStore& PlayerInfo::store() {
-    if (services_.store) return *services_.store;
-    if (!ownStore_) ownStore_ = std::make_unique<eng::KeyValueStore>(eng::KeyValueStore::defaultPath());
-    return *ownStore_;
+    return services_.store ? *services_.store : *eng::Director::getInstance()->getKeyValueStore();
 }
 
 const swCsvLevel& PlayerInfo::levels() const {

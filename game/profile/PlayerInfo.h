@@ -4,7 +4,6 @@
 #include <ctime>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,7 +151,6 @@ private:
     static PlayerInfo* _playInfo;
 
     Services services_;
-    std::unique_ptr<eng::KeyValueStore> ownStore_;
     VolumeListener* volumeListener_ = nullptr;
 
     std::map<int, int> mapRecords;
