@@ -8,6 +8,8 @@
 #include <pugixml.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
@@ -235,6 +237,14 @@ bool loadPathFile(const std::string& pathFile, const std::vector<uint8_t>& bytes
         out = PathData{};
     }
     return ok;
+}
+
+bool loadPathFile(const std::string& pathFile, PathData& out) {
+    bool ok = false;
+    std::vector<uint8_t> bytes;
+    if (pathFormatOf(pathFile) != PathFormat::Unknown)
+        bytes = eng::Director::getInstance()->getFileUtils()->getDataFromFile(pathFile, &ok);
+    return loadPathFile(pathFile, bytes, ok, out);
 }
 
 namespace {

@@ -41,6 +41,8 @@ bool readPathXml(const std::string& text, PathData& out, std::string& error);
 // empty or malformed file, or one with no steps, fails with one log line naming the file.
 bool loadPathFile(const std::string& pathFile, const std::vector<uint8_t>& bytes, bool readOk,
                   PathData& out);
+// The same, reading the file through the engine's files.
+bool loadPathFile(const std::string& pathFile, PathData& out);
 
 // Writers for the level designer and for tests. The binary writer fails (error set) on values that
 // do not fit its fields: more than 32767 steps, overlaps or covered steps, a picture name over 32

@@ -1,21 +1,19 @@
 #include "game/data/swCsvMgr.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "game/host/LoginScene.h"
 #include "game/data/StringUtils.h"
 
 swCsvMgr* swCsvMgr::inst = nullptr;
 
 namespace {
-std::vector<uint8_t> readFromWorkingFolder(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    if (!ok) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The game's files, through the engine's search paths.
+std::vector<uint8_t> readGameFile(const std::string& path, bool& ok) {
+    return eng::Director::getInstance()->getFileUtils()->getDataFromFile(path, &ok);
 }
 }  // namespace
 
@@ -26,7 +24,7 @@ void useDeviceLocale(swCsvLanguage& table) {
 
 swCsvMgr* swCsvMgr::getInstance() {
     if (!inst) {
-        inst = new swCsvMgr(readFromWorkingFolder);
+        inst = new swCsvMgr(readGameFile);
         useDeviceLocale(inst->languageTable);
     }
     return inst;

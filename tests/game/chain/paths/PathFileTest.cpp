@@ -7,7 +7,10 @@
 #include "game/chain/MapData.h"
 #include "game/chain/PathFile.h"
 #include "game/chain/PathLayers.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "game/support/PythonFixtures.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -294,6 +297,31 @@ TEST(LoadPathFile, RefusesWithOneLineNamingTheFile) {
     EXPECT_TRUE(loadPathFile("p/level.dat", good, true, path));
     EXPECT_EQ(path.steps.size(), 50u);
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(LoadPathFile, ReadsThroughTheEngineFiles) {
+    test::TempDir dir;
+    std::vector<uint8_t> bin;
+    std::string error;
+    ASSERT_TRUE(writePathBinary(samplePath(), bin, error));
+    dir.write("map/level3.dat", std::string(bin.begin(), bin.end()));
+    dir.write("map/level3.xml", writePathXml(samplePath()));
+    eng::FileUtils* files = eng::Director::getInstance()->getFileUtils();
+    const std::string savedRoot = files->getAssetRoot();
+    files->setAssetRoot(dir.path());
+    PathData fromBin, fromXml, missing;
+    EXPECT_TRUE(loadPathFile("map/level3.dat", fromBin));
+    EXPECT_TRUE(loadPathFile("map/level3.xml", fromXml));
+    {
+        LogLines log;
+        EXPECT_FALSE(loadPathFile("map/level4.dat", missing));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0], "path file map/level4.dat not loaded: it is missing or unreadable");
+    }
+    files->setAssetRoot(savedRoot);
+    EXPECT_EQ(fromBin.steps.size(), 50u);
+    EXPECT_EQ(fromXml.steps.size(), 50u);
+    EXPECT_EQ(fromXml.overlaps.size(), 2u);
 }
 
 TEST(MapData, OffPathIndicesGiveTheFarPointAndNoDirection) {
