@@ -27,7 +27,8 @@ float TransitionScene::getProgress() const {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    elapsed_ = 0;
+    // It starts during a frame's scene switch; that frame counts as its first, as an action's would.
+    elapsed_ = Director::getInstance()->getDeltaTime();
     finished_ = false;
     if (out_) out_->onExitTransitionDidStart();
     in_->onEnter();
