@@ -1,0 +1,184 @@
+"""A path design: one or two paths with their overlaps, and the shooters.
+
+Designs are read from assets/levels/designs.json. Where a path crosses itself,
+the crossing is found here and covered by a bridge: the steps of the passage
+that runs under it become the bridge's covered steps. Tunnels cover a stretch
+given as fractions of the path.
+"""
+import math
+
+from geometry import DesignError, directions, mirror, quantize, resample, spiral, turtle
+
+TRACK_WIDTH = 60.0      # width of the drawn groove; a ball is 50 across
+MIN_SEP = 56.0          # closest two stretches of track may come, outside a crossing
+COVER_DIST = 60.0       # a passage under a bridge is covered where it is this close to the top one
+LOCAL_STEPS = 56        # samples nearer than this along the path are the same stretch
+
+
+class Overlap:
+    """A picture laid over a stretch of one path (a bridge or a tunnel)."""
+
+    def __init__(self, kind, steps, stretch):
+        self.kind = kind            # "bridge" or "tunnel"
+        self.steps = steps          # covered step indices, ascending
+        self.stretch = stretch      # the points the picture is drawn along
+        self.picture = ""           # runtime name of the picture, set by the writer
+        self.x = self.y = 0.0       # centre of the picture in the design frame
+        self.size = (0, 0)          # picture size in pixels
+        self.box = None             # (left, bottom, right, top) in the design frame
+
+
+class Path:
+    def __init__(self, stem, points, dirs):
+        self.stem = stem            # file stem, e.g. "d07_1"
+        self.points = points        # quantized positions
+        self.dirs = dirs            # quantized unit directions
+        self.overlaps = []
+
+    @property
+    def count(self):
+        return len(self.points)
+
+    def under_bridges(self):
+        """Steps that pass under a bridge: the only place two stretches may come close."""
+        out = set()
+        for o in self.overlaps:
+            if o.kind == "bridge":
+                out.update(o.steps)
+        return out
+
+
+class Design:
+    def __init__(self, name, title, shooters, split, paths, realm_hint=None):
+        self.name = name
+        self.title = title
+        self.shooters = shooters
+        self.split = split
+        self.paths = paths
+
+
+def _dense_of(spec, built):
+    if "turtle" in spec:
+        t = spec["turtle"]
+        return turtle(t["start"], t["heading"], t["segments"])
+    if "spiral" in spec:
+        s = spec["spiral"]
+        pts = spiral(s["center"], s["outer"], s["inner"], s["turns"], s["start"],
+                     s.get("clockwise", False), s.get("lead", 0.0))
+        if s.get("reverse"):
+            pts.reverse()
+        tail = s.get("tail")
+        if tail:
+            # carry on as a turtle from the spiral's last point and heading
+            (x0, y0), (x1, y1) = pts[-2], pts[-1]
+            heading = math.degrees(math.atan2(y1 - y0, x1 - x0))
+            pts = pts + turtle((x1, y1), heading, tail)[1:]
+        return pts
+    if "mirror_of" in spec:
+        k = spec["mirror_of"]
+        if k >= len(built):
+            raise DesignError("mirror_of names path %d before it exists" % (k + 1))
+        return mirror(built[k], spec["axis"])
+    raise DesignError("a path needs turtle, spiral or mirror_of")
+
+
+def _grid(points, cell):
+    g = {}
+    for i, (x, y) in enumerate(points):
+        g.setdefault((int(x // cell), int(y // cell)), []).append(i)
+    return g
+
+
+def _seg_cross(p1, p2, p3, p4):
+    """Intersection point of segments p1p2 and p3p4, or None."""
+    d1x, d1y = p2[0] - p1[0], p2[1] - p1[1]
+    d2x, d2y = p4[0] - p3[0], p4[1] - p3[1]
+    den = d1x * d2y - d1y * d2x
+    if abs(den) < 1e-12:
+        return None
+    t = ((p3[0] - p1[0]) * d2y - (p3[1] - p1[1]) * d2x) / den
+    u = ((p3[0] - p1[0]) * d1y - (p3[1] - p1[1]) * d1x) / den
+    if 0 <= t <= 1 and 0 <= u <= 1:
+        return (p1[0] + t * d1x, p1[1] + t * d1y)
+    return None
+
+
+def find_crossings(points):
+    """Pairs (i, j), i < j, where segment i..i+1 crosses segment j..j+1 of the same path."""
+    cell = 8.0
+    g = _grid(points, cell)
+    found = []
+    for i in range(len(points) - 1):
+        x, y = points[i]
+        cx, cy = int(x // cell), int(y // cell)
+        for gx in (cx - 1, cx, cx + 1):
+            for gy in (cy - 1, cy, cy + 1):
+                for j in g.get((gx, gy), ()):
+                    if j <= i + LOCAL_STEPS or j >= len(points) - 1:
+                        continue
+                    if _seg_cross(points[i], points[i + 1], points[j], points[j + 1]):
+                        found.append((i, j))
+    # one crossing may show up as neighbouring segment pairs: keep the first of each cluster
+    merged = []
+    for i, j in sorted(set(found)):
+        if merged and abs(merged[-1][0] - i) < LOCAL_STEPS and abs(merged[-1][1] - j) < LOCAL_STEPS:
+            continue
+        merged.append((i, j))
+    return merged
+
+
+def _near_window(points, centre, other, window, limit):
+    """Indices around `centre` that lie within `limit` of points[other +- window]."""
+    lo, hi = max(0, other - window), min(len(points), other + window + 1)
+    ref = points[lo:hi]
+
+    def close(k):
+        x, y = points[k]
+        return any((x - a) ** 2 + (y - b) ** 2 < limit * limit for a, b in ref)
+
+    out = []
+    k = centre
+    while k >= 0 and close(k):
+        out.append(k)
+        k -= 1
+    k = centre + 1
+    while k < len(points) and close(k):
+        out.append(k)
+        k += 1
+    return sorted(out)
+
+
+def _bridge(points, over, under):
+    """A bridge over a crossing: covered steps of the lower passage, deck along the upper."""
+    steps = _near_window(points, under, over, 90, COVER_DIST)
+    deck = _near_window(points, over, under, 90, TRACK_WIDTH / 2 + 22)
+    lo, hi = max(0, deck[0] - 4), min(len(points) - 1, deck[-1] + 4)
+    return Overlap("bridge", steps, points[lo:hi + 1])
+
+
+def build_design(spec):
+    name = spec["name"]
+    try:
+        built_dense = []
+        paths = []
+        for k, pspec in enumerate(spec["paths"]):
+            dense = _dense_of(pspec, built_dense)
+            built_dense.append(dense)
+            pts = resample(dense)
+            dirs = directions(pts)
+            qp, qd = quantize(pts, dirs)
+            path = Path("%s_%d" % (name, k + 1), qp, qd)
+            under_later = pspec.get("under", "later") == "later"
+            for i, j in find_crossings(qp):
+                over, under = (i, j) if under_later else (j, i)
+                path.overlaps.append(_bridge(qp, over, under))
+            for f0, f1 in pspec.get("tunnels", []):
+                a, b = int(f0 * len(qp)), int(f1 * len(qp))
+                if not 0 <= a < b < len(qp):
+                    raise DesignError("tunnel %g..%g outside the path" % (f0, f1))
+                path.overlaps.append(Overlap("tunnel", list(range(a, b + 1)), qp[a:b + 1]))
+            paths.append(path)
+    except DesignError as e:
+        raise DesignError("design %s: %s" % (name, e))
+    shooters = [tuple(map(float, s)) for s in spec["shooters"]]
+    return Design(name, spec.get("title", name), shooters, int(spec.get("split", 0)), paths)

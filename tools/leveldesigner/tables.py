@@ -1,0 +1,369 @@
+"""The level table (csv/section.csv), made from the designs and the campaign ramp,
+and the checks every shipped table goes through before it lands in the runtime tree.
+
+The game's CSV dialect has no quoting: a comma always splits, a bar splits lists,
+the first two lines are headers, a line holds at most 1023 bytes.
+"""
+import math
+
+SECTION_COLUMNS = [
+    ("id", "int"), ("page", "int"), ("buttonImage", "frame"), ("buttonPos", "x|y"),
+    ("lineFiles", "files"), ("emitterPos", "x|y[|x|y]"), ("background", "file"),
+    ("reservedText", "text"), ("ballCount", "int"), ("rollInCount", "int"), ("speed", "float"),
+    ("specialCount", "int"),
+] + [("weight%d" % i, "int") for i in range(1, 11)] + [
+    ("colorCount", "int"), ("overlayLayouts", "files"), ("emitterSplit", "int"), ("slot", "int"),
+    ("eventName", "text"),
+]
+assert len(SECTION_COLUMNS) == 27
+
+MAX_LINE = 1023
+
+
+class TableError(Exception):
+    pass
+
+
+def _lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def _ramp(points, level):
+    """Piecewise-linear value at `level` from [[level, value], ...] anchors."""
+    if level <= points[0][0]:
+        return points[0][1]
+    for (l0, v0), (l1, v1) in zip(points, points[1:]):
+        if level <= l1:
+            return _lerp(v0, v1, (level - l0) / float(l1 - l0))
+    return points[-1][1]
+
+
+def pages_of(count, pages):
+    """Levels per page, as even as possible, the larger pages first."""
+    base, extra = divmod(count, pages)
+    return [base + (1 if p < extra else 0) for p in range(pages)]
+
+
+def button_trail(n, page):
+    """Button centres along a three-row winding trail on a 1280 x 720 page picture."""
+    rows = [130.0, 360.0, 590.0]
+    left, right = 150.0, 1130.0
+    r = (rows[1] - rows[0]) / 2.0
+    straight = right - left
+    total = 3 * straight + 2 * math.pi * r
+    out = []
+    for k in range(n):
+        s = total * k / max(1, n - 1)
+        # walk the trail: row, turn, row, turn, row
+        for row in range(3):
+            if s <= straight or row == 2:
+                s = min(s, straight)
+                x = left + s if row % 2 == 0 else right - s
+                y = rows[row] + 16.0 * math.sin(x / 140.0 + page)
+                break
+            s -= straight
+            if s <= math.pi * r:
+                a = s / r
+                cx = right if row % 2 == 0 else left
+                cy = rows[row] + r
+                side = 1 if row % 2 == 0 else -1
+                x = cx + side * r * math.sin(a)
+                y = cy - r * math.cos(a)
+                break
+            s -= math.pi * r
+        out.append((round(x), round(y)))
+    return out
+
+
+def _fmt_num(v):
+    return ("%.2f" % v).rstrip("0").rstrip(".")
+
+
+def plan_levels(designs, campaign):
+    """Assigns a design and the difficulty figures to every level. Returns a list of dicts."""
+    first, count = campaign["first_id"], campaign["levels"]
+    by_name = {d.name: d for d in designs}
+    intro = campaign["introduce"]          # [[level number, design name], ...]
+    for _, name in intro:
+        if name not in by_name:
+            raise TableError("campaign introduces unknown design %s" % name)
+    unused = set(by_name) - {n for _, n in intro}
+    if unused:
+        raise TableError("designs never used by the campaign: %s" % ", ".join(sorted(unused)))
+    intro_at = {}
+    for lv, name in intro:
+        intro_at.setdefault(lv, []).append(name)
+    r = campaign["ramp"]
+    sizes = pages_of(count, campaign["pages"])
+    page_of, slot_in_page = [], []
+    for p, n in enumerate(sizes):
+        page_of += [p + 1] * n
+        slot_in_page += list(range(n))
+    trails = {p + 1: button_trail(n, p + 1) for p, n in enumerate(sizes)}
+    pool, queue, last = [], [], None
+    levels = []
+    for k in range(count):
+        number = k + 1
+        for name in intro_at.get(number, []):
+            pool.append(name)
+            queue.append(name)
+        if not pool:
+            raise TableError("no design is introduced by level %d" % number)
+        if queue:
+            name = queue.pop(0)
+        else:
+            # revisit the known designs in a scrambled but fixed order, never the same twice running
+            name = pool[(number * 7 + number // len(pool)) % len(pool)]
+            if name == last and len(pool) > 1:
+                name = pool[(pool.index(name) + 1) % len(pool)]
+        last = name
+        d = by_name[name]
+        steps = min(p.count for p in d.paths)
+        chains = len(d.paths)
+        # a breather every fifth level keeps the ramp from being a wall
+        ease = 0.88 if number % 5 == 0 else 1.0
+        length_factor = max(0.8, min(1.25, steps / 2000.0))
+        speed = _ramp(r["speed"], number) * ease * length_factor
+        balls = _ramp(r["balls"], number) * ease * (0.62 if chains == 2 else 1.0)
+        roll_in = min(_ramp(r["rollIn"], number), steps / (25 * 3.0))
+        colours = int(_ramp(r["colours"], number))
+        w = [max(0, int(round(_ramp([[a, b[i]] for a, b in r["weights"]], number)))) for i in range(10)]
+        fmt = "xml" if number % campaign["xml_every"] == 0 else "dat"
+        page = page_of[k]
+        bx, by = trails[page][slot_in_page[k]]
+        levels.append({
+            "id": first + k,
+            "page": page,
+            "buttonImage": "",
+            "buttonPos": (bx, by),
+            "lineFiles": ["path/%s.%s" % (p.stem, fmt) for p in d.paths],
+            "emitterPos": [c for s in d.shooters for c in s],
+            "background": "temp/pass%d_bk.jpg" % (k * 8 // count + 1),
+            "reservedText": d.name,
+            "ballCount": int(round(balls)),
+            "rollInCount": max(1, int(round(roll_in))),
+            "speed": round(speed, 1),
+            "specialCount": int(round(_ramp(r["specials"], number))),
+            "weights": w,
+            "colorCount": colours,
+            "overlayLayouts": ["Ui/overlay_%s.csb" % d.name],
+            "emitterSplit": d.split if len(d.shooters) == 2 else 0,
+            "slot": 1 if number % campaign["slot_every"] == 0 else 0,
+            "eventName": "level_%03d" % number,
+            "design": d,
+        })
+    return levels
+
+
+def section_csv(levels):
+    head1 = ",".join(c for c, _ in SECTION_COLUMNS)
+    head2 = ",".join(t for _, t in SECTION_COLUMNS)
+    lines = [head1, head2]
+    for lv in levels:
+        cells = [
+            str(lv["id"]), str(lv["page"]), lv["buttonImage"],
+            "%d|%d" % lv["buttonPos"],
+            "|".join(lv["lineFiles"]),
+            "|".join(_fmt_num(v) for v in lv["emitterPos"]),
+            lv["background"], lv["reservedText"],
+            str(lv["ballCount"]), str(lv["rollInCount"]), _fmt_num(lv["speed"]), str(lv["specialCount"]),
+        ] + [str(v) for v in lv["weights"]] + [
+            str(lv["colorCount"]), "|".join(lv["overlayLayouts"]), str(lv["emitterSplit"]),
+            str(lv["slot"]), lv["eventName"],
+        ]
+        lines.append(",".join(cells))
+    return "\n".join(lines) + "\n"
+
+
+# ---- reading back and checking, with the game's own dialect rules ----
+
+def read_rows(text, name):
+    """Data rows of a CSV text as lists of fields (headers skipped)."""
+    raw = text.encode("utf-8")
+    if b"\0" in raw:
+        raise TableError("%s: holds a NUL byte" % name)
+    lines = text.split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    if len(lines) < 2:
+        raise TableError("%s: needs two header lines" % name)
+    rows = []
+    for n, line in enumerate(lines[2:], start=3):
+        if line.endswith("\r"):
+            line = line[:-1]
+        if len(line.encode("utf-8")) > MAX_LINE:
+            raise TableError("%s line %d: %d bytes, longer than %d" % (name, n, len(line.encode("utf-8")), MAX_LINE))
+        if not line:
+            raise TableError("%s line %d: blank line" % (name, n))
+        rows.append((n, line.split(",")))
+    return rows
+
+
+def _int(cell, where):
+    try:
+        return int(cell)
+    except ValueError:
+        raise TableError("%s: %r is not an integer" % (where, cell))
+
+
+def _float(cell, where):
+    try:
+        return float(cell)
+    except ValueError:
+        raise TableError("%s: %r is not a number" % (where, cell))
+
+
+def _header_names(text, name, expected):
+    first = text.split("\n", 1)[0].rstrip("\r").split(",")
+    if first[:len(expected)] != expected:
+        raise TableError("%s: first header line %r does not name the columns %r" % (name, first, expected))
+
+
+def check_section(text, exists, design_steps):
+    """exists(name) tells whether a runtime file is there; design_steps(path file) its step count."""
+    _header_names(text, "csv/section.csv", [c for c, _ in SECTION_COLUMNS])
+    rows = read_rows(text, "csv/section.csv")
+    seen = set()
+    for n, f in rows:
+        where = "csv/section.csv line %d" % n
+        if len(f) != 27:
+            raise TableError("%s: %d fields, needs 27" % (where, len(f)))
+        lid = _int(f[0], where)
+        if lid in seen:
+            raise TableError("%s: id %d repeated" % (where, lid))
+        seen.add(lid)
+        page = _int(f[1], where)
+        if not 1 <= page <= 36:
+            raise TableError("%s: page %d outside 1..36" % (where, page))
+        pos = [_float(v, where) for v in f[3].split("|")]
+        if len(pos) != 2 or not (0 <= pos[0] <= 1280 and 0 <= pos[1] <= 720):
+            raise TableError("%s: button position %r" % (where, f[3]))
+        files = f[4].split("|")
+        if not 1 <= len(files) <= 2:
+            raise TableError("%s: %d path files" % (where, len(files)))
+        for pf in files:
+            ext = pf.split(".", 1)[1] if "." in pf else ""
+            if ext not in ("dat", "xml"):
+                raise TableError("%s: path file %r is neither .dat nor .xml" % (where, pf))
+            if not exists(pf):
+                raise TableError("%s: path file %s is missing" % (where, pf))
+        shooters = [_float(v, where) for v in f[5].split("|")]
+        if len(shooters) not in (2, 4):
+            raise TableError("%s: %d shooter numbers, needs 2 or 4" % (where, len(shooters)))
+        if not exists(f[6]) and not f[6].startswith("temp/pass"):
+            raise TableError("%s: background %s" % (where, f[6]))
+        balls, roll_in = _int(f[8], where), _int(f[9], where)
+        speed = _float(f[10], where)
+        specials = int(_float(f[11], where))
+        weights = [_int(v, where) for v in f[12:22]]
+        colours = _int(f[22], where)
+        if balls < 1 or roll_in < 1 or roll_in > balls:
+            raise TableError("%s: ballCount %d / rollInCount %d" % (where, balls, roll_in))
+        if not 0 < speed < 700:
+            raise TableError("%s: speed %g" % (where, speed))
+        if specials < 0:
+            raise TableError("%s: specialCount %d" % (where, specials))
+        if min(weights) < 0 or max(weights) <= 0:
+            raise TableError("%s: weights %r need one positive and none negative" % (where, weights))
+        if not 2 <= colours <= 7:
+            raise TableError("%s: colorCount %d outside 2..7" % (where, colours))
+        overlay = f[23].split("|")[0]
+        if overlay and not exists(overlay):
+            raise TableError("%s: overlay layout %s is missing" % (where, overlay))
+        split = _int(f[24], where)
+        if len(shooters) == 4 and split not in (1, 2):
+            raise TableError("%s: two shooters need emitterSplit 1 or 2" % where)
+        _int(f[25], where)
+        if not f[26]:
+            raise TableError("%s: empty eventName" % where)
+        for pf in files:
+            if roll_in * 25 >= design_steps(pf):
+                raise TableError("%s: %d balls of roll-in do not fit on %s" % (where, roll_in, pf))
+    return len(rows)
+
+
+def check_level(text):
+    _header_names(text, "csv/level.csv", ["id", "needExp", "rewardMoney"])
+    rows = read_rows(text, "csv/level.csv")
+    ids = []
+    for n, f in rows:
+        where = "csv/level.csv line %d" % n
+        if len(f) != 3:
+            raise TableError("%s: %d fields, needs 3" % (where, len(f)))
+        lid, need, money = (_int(v, where) for v in f)
+        if need <= 0 or money < 0:
+            raise TableError("%s: needExp %d / rewardMoney %d" % (where, need, money))
+        ids.append(lid)
+    if ids != list(range(1, 21)):
+        raise TableError("csv/level.csv: needs the player levels 1 to 20 in order, has %r" % ids)
+
+
+def check_achievement(text, text_ids, frames=None):
+    _header_names(text, "csv/achievement.csv",
+                  ["id", "targetType", "targetNum", "rewardMoney", "icon", "titleTextId", "descTextId"])
+    rows = read_rows(text, "csv/achievement.csv")
+    types, seen, used = set(), set(), set()
+    for n, f in rows:
+        where = "csv/achievement.csv line %d" % n
+        if len(f) != 7:
+            raise TableError("%s: %d fields, needs 7" % (where, len(f)))
+        aid, kind, target, money = (_int(v, where) for v in f[:4])
+        title, desc = _int(f[5], where), _int(f[6], where)
+        if aid in seen:
+            raise TableError("%s: id %d repeated" % (where, aid))
+        seen.add(aid)
+        if kind not in (1, 2, 3, 4) or target <= 0 or money <= 0:
+            raise TableError("%s: type %d target %d reward %d" % (where, kind, target, money))
+        if kind == 2 and target > 680:
+            raise TableError("%s: %d levels passed is more than the game has" % (where, target))
+        if not f[4].endswith(".png"):
+            raise TableError("%s: icon %r is not a frame name" % (where, f[4]))
+        if frames is not None and f[4] not in frames:
+            raise TableError("%s: icon %s is not in the sprite sheet" % (where, f[4]))
+        for t in (title, desc):
+            if t not in text_ids:
+                raise TableError("%s: text %d is not in csv/language.csv" % (where, t))
+        types.add(kind)
+        used.update((title, desc))
+    if types != {1, 2, 3, 4}:
+        raise TableError("csv/achievement.csv: target types %r, needs all of 1 to 4" % sorted(types))
+    return used, [(_int(f[6], "desc"), f) for _, f in rows]
+
+
+REQUIRED_TEXTS = [3, 4, 5, 6, 7, 10, 71, 72, 73, 74, 81, 82, 83, 84, 85, 86, 87, 91, 92, 100]
+# texts the screens use as printf formats, and the one placeholder each takes
+FORMATS = {72: "%d", 100: "%s"}
+
+
+def check_language(text):
+    _header_names(text, "csv/language.csv", ["id", "name", "textChineseCN", "textDefault", "textChineseOther"])
+    rows = read_rows(text, "csv/language.csv")
+    texts = {}
+    for n, f in rows:
+        where = "csv/language.csv line %d" % n
+        if len(f) != 5:
+            raise TableError("%s: %d fields, needs 5 (a comma inside a text splits it)" % (where, len(f)))
+        tid = _int(f[0], where)
+        if tid in texts:
+            raise TableError("%s: id %d repeated" % (where, tid))
+        if not all(f[2:5]):
+            raise TableError("%s: text %d lacks a translation" % (where, tid))
+        texts[tid] = f
+    for tid in REQUIRED_TEXTS:
+        if tid not in texts:
+            raise TableError("csv/language.csv: text %d is missing" % tid)
+    for tid, ph in FORMATS.items():
+        _placeholders(texts[tid], ph, tid)
+    return texts
+
+
+def _placeholders(f, ph, tid):
+    for t in f[2:5]:
+        marks = [t[i:i + 2] for i in range(len(t) - 1) if t[i] == "%"]
+        if marks != [ph]:
+            raise TableError("csv/language.csv: text %d %r needs exactly one %s" % (tid, t, ph))
+
+
+def check_descriptions(texts, descs):
+    for desc_id, _ in descs:
+        _placeholders(texts[desc_id], "%s", desc_id)

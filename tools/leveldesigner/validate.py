@@ -1,0 +1,126 @@
+"""Build-time checks of a design. Every fault names the design, the path and the place."""
+import math
+
+from design import LOCAL_STEPS, MIN_SEP
+
+BOUNDS = (30.0, 30.0, 1250.0, 655.0)   # left, bottom, right, top; the HUD sits above
+MIN_RADIUS = 55.0       # a chain of 50-unit balls still follows a curve this tight
+SHOOTER_CLEAR = 100.0   # no track this close to a shooter
+MIN_STEPS, MAX_STEPS = 700, 6000
+END_FREE = 30           # steps at each end that no overlap may cover (gate, end marker)
+RADIUS_WINDOW = 8       # steps on each side used to measure the turn radius
+
+
+def _check_path(design, path, errors):
+    tag = "design %s path %s" % (design.name, path.stem)
+    pts, dirs = path.points, path.dirs
+    n = len(pts)
+    if not MIN_STEPS <= n <= MAX_STEPS:
+        errors.append("%s: %d steps, outside %d..%d" % (tag, n, MIN_STEPS, MAX_STEPS))
+        if n < 3:
+            return
+    left, bottom, right, top = BOUNDS
+    for i, (x, y) in enumerate(pts):
+        if not (left <= x <= right and bottom <= y <= top):
+            errors.append("%s: step %d at (%.1f, %.1f) is off the play field" % (tag, i, x, y))
+            break
+    for i in range(n - 1):
+        d = math.dist(pts[i], pts[i + 1])
+        if not 1.85 <= d <= 2.15:
+            errors.append("%s: steps %d and %d are %.2f apart, not about 2" % (tag, i, i + 1, d))
+            break
+    for i, (dx, dy) in enumerate(dirs):
+        length = math.hypot(dx, dy)
+        if abs(length - 1.0) > 5e-4:
+            errors.append("%s: direction of step %d has length %.5f" % (tag, i, length))
+            break
+        a, b = pts[max(0, i - 1)], pts[min(n - 1, i + 1)]
+        cx, cy = b[0] - a[0], b[1] - a[1]
+        c = math.hypot(cx, cy)
+        if c > 0 and (dx * cx + dy * cy) / c < math.cos(math.radians(10)):
+            errors.append("%s: direction of step %d does not follow the path" % (tag, i))
+            break
+    w = RADIUS_WINDOW
+    for i in range(w, n - w):
+        (ax, ay), (bx, by) = dirs[i - w], dirs[i + w]
+        turn = math.acos(max(-1.0, min(1.0, ax * bx + ay * by)))
+        if turn > 1e-6:
+            radius = (2 * w * 2.0) / turn
+            if radius < MIN_RADIUS * 0.97:
+                errors.append("%s: turn of radius %.0f at step %d (%.0f, %.0f), tighter than %.0f"
+                              % (tag, radius, i, pts[i][0], pts[i][1], MIN_RADIUS))
+                break
+    for s, (sx, sy) in enumerate(design.shooters):
+        for i, (x, y) in enumerate(pts):
+            if math.hypot(x - sx, y - sy) < SHOOTER_CLEAR:
+                errors.append("%s: step %d at (%.0f, %.0f) is within %.0f of shooter %d"
+                              % (tag, i, x, y, SHOOTER_CLEAR, s + 1))
+                break
+    for k, o in enumerate(path.overlaps):
+        if not o.steps:
+            errors.append("%s: overlap %d covers no step" % (tag, k + 1))
+        elif o.steps[0] < END_FREE or o.steps[-1] >= n - END_FREE:
+            errors.append("%s: overlap %d (%s) covers the start or the end of the path"
+                          % (tag, k + 1, o.kind))
+    covered = path.under_bridges()
+    bad = _close_pairs(pts, pts, True, covered)
+    if bad:
+        i, j, d = bad
+        errors.append("%s: steps %d and %d are %.1f apart at (%.0f, %.0f), closer than %.0f and not under a bridge"
+                      % (tag, i, j, d, pts[i][0], pts[i][1], MIN_SEP))
+
+
+def _close_pairs(a, b, same, covered):
+    """First pair of samples closer than MIN_SEP (away from each other along the path)."""
+    cell = MIN_SEP
+    grid = {}
+    for j, (x, y) in enumerate(b):
+        grid.setdefault((int(x // cell), int(y // cell)), []).append(j)
+    for i, (x, y) in enumerate(a):
+        if same and i in covered:
+            continue
+        cx, cy = int(x // cell), int(y // cell)
+        for gx in (cx - 1, cx, cx + 1):
+            for gy in (cy - 1, cy, cy + 1):
+                for j in grid.get((gx, gy), ()):
+                    if same and (abs(i - j) <= LOCAL_STEPS or j in covered):
+                        continue
+                    d = math.hypot(x - b[j][0], y - b[j][1])
+                    if d < MIN_SEP:
+                        return (i, j, d)
+    return None
+
+
+def validate(design):
+    """All faults of a design as a list of messages; empty when it is sound."""
+    errors = []
+    if len(design.shooters) not in (1, 2):
+        errors.append("design %s: %d shooters, needs 1 or 2" % (design.name, len(design.shooters)))
+    if not 1 <= len(design.paths) <= 2:
+        errors.append("design %s: %d paths, needs 1 or 2" % (design.name, len(design.paths)))
+    if len(design.shooters) == 2:
+        (x1, y1), (x2, y2) = design.shooters
+        # the second shooter answers touches on the right half (split 1) or the upper half (split 2)
+        if design.split == 1 and not (x1 < 640 < x2):
+            errors.append("design %s: split by x needs shooter 1 left and shooter 2 right of x 640" % design.name)
+        elif design.split == 2 and not (y1 < 360 < y2):
+            errors.append("design %s: split by y needs shooter 1 below and shooter 2 above y 360" % design.name)
+        elif design.split not in (1, 2):
+            errors.append("design %s: two shooters need split 1 or 2" % design.name)
+        if math.hypot(x1 - x2, y1 - y2) < 2 * SHOOTER_CLEAR:
+            errors.append("design %s: the two shooters stand too close" % design.name)
+    for s, (x, y) in enumerate(design.shooters):
+        left, bottom, right, top = BOUNDS
+        if not (left + 40 <= x <= right - 40 and bottom + 40 <= y <= top - 40):
+            errors.append("design %s: shooter %d at (%.0f, %.0f) is off the play field" % (design.name, s + 1, x, y))
+    for path in design.paths:
+        _check_path(design, path, errors)
+    for a in range(len(design.paths)):
+        for b in range(a + 1, len(design.paths)):
+            pa, pb = design.paths[a], design.paths[b]
+            bad = _close_pairs(pa.points, pb.points, False, set())
+            if bad:
+                i, j, d = bad
+                errors.append("design %s: path %s step %d and path %s step %d are %.1f apart, closer than %.0f"
+                              % (design.name, pa.stem, i, pb.stem, j, d, MIN_SEP))
+    return errors
