@@ -57,7 +57,51 @@ class Design:
         self.paths = paths
 
 
+def serpentine_segments(rows, length, gap, first_turn):
+    """Rows of `length` joined by half turns of diameter `gap`; first_turn "left" or "right"."""
+    sign = 1 if first_turn == "left" else -1
+    segs = []
+    for r in range(rows):
+        segs.append(["L", length])
+        if r < rows - 1:
+            segs.append(["A", gap / 2.0, sign * 180])
+            sign = -sign
+    return segs
+
+
+def rectspiral_segments(width, height, gap, radius, laps, turn):
+    """A spiral of straight sides and rounded corners; each lap runs `gap` inside the one before.
+
+    Sides run w, h, w, h-g, w-g, h-2g, w-2g, ... measured corner to corner.
+    """
+    sign = 1 if turn == "left" else -1
+    segs = []
+    sides = int(round(laps * 4))
+    for k in range(sides):
+        if k % 2 == 0:
+            side = width - max(0, k // 2 - 1) * gap
+        else:
+            side = height - (k // 2) * gap
+        straight = side - 2 * radius
+        if straight <= 0:
+            raise DesignError("rectangular spiral closes in on itself after %d sides" % k)
+        segs.append(["L", straight])
+        if k < sides - 1:
+            segs.append(["A", radius, sign * 90])
+    return segs
+
+
 def _dense_of(spec, built):
+    if "serpentine" in spec:
+        t = spec["serpentine"]
+        segs = t.get("pre", []) + serpentine_segments(t["rows"], t["length"], t["gap"], t.get("turn", "left")) \
+            + t.get("post", [])
+        return turtle(t["start"], t["heading"], segs)
+    if "rectspiral" in spec:
+        t = spec["rectspiral"]
+        segs = t.get("pre", []) + rectspiral_segments(t["width"], t["height"], t["gap"], t["radius"], t["laps"],
+                                                      t.get("turn", "right")) + t.get("post", [])
+        return turtle(t["start"], t["heading"], segs)
     if "turtle" in spec:
         t = spec["turtle"]
         return turtle(t["start"], t["heading"], t["segments"])
@@ -65,8 +109,14 @@ def _dense_of(spec, built):
         s = spec["spiral"]
         pts = spiral(s["center"], s["outer"], s["inner"], s["turns"], s["start"],
                      s.get("clockwise", False), s.get("lead", 0.0))
-        if s.get("reverse"):
-            pts.reverse()
+        pre = s.get("pre")
+        if pre:
+            # walked backwards from the spiral's mouth, then turned round
+            (x0, y0), (x1, y1) = pts[0], pts[1]
+            back = math.degrees(math.atan2(y0 - y1, x0 - x1))
+            head = turtle((x0, y0), back, pre)
+            head.reverse()
+            pts = head[:-1] + pts
         tail = s.get("tail")
         if tail:
             # carry on as a turtle from the spiral's last point and heading
@@ -156,14 +206,57 @@ def _bridge(points, over, under):
     return Overlap("bridge", steps, points[lo:hi + 1])
 
 
+def _mirror_point(p, axis):
+    x, y = p
+    return (1280.0 - x if "x" in axis else x, 720.0 - y if "y" in axis else y)
+
+
+def resolve(spec, by_name):
+    """A design spec with its base design filled in: a variant mirrors and/or reverses the base."""
+    if "base" not in spec:
+        return spec
+    base = resolve(by_name[spec["base"]], by_name)
+    out = dict(base)
+    out.update({k: v for k, v in spec.items() if k not in ("base", "paths")})
+    axis = spec.get("mirror", "")
+    paths = []
+    for k, p in enumerate(base["paths"]):
+        q = {"of": p, "mirror": axis, "reverse": spec.get("reverse", False)}
+        over = spec.get("paths", [{}] * len(base["paths"]))[k] if "paths" in spec else {}
+        for key in ("tunnels", "under"):
+            q[key] = over.get(key, p.get(key, [] if key == "tunnels" else "later"))
+        paths.append(q)
+    out["paths"] = paths
+    if "shooters" not in spec:
+        out["shooters"] = [_mirror_point(s, axis) for s in base["shooters"]]
+    sh = out["shooters"]
+    split = int(out.get("split", 0))
+    if len(sh) == 2 and ((split == 1 and sh[0][0] > sh[1][0]) or (split == 2 and sh[0][1] > sh[1][1])):
+        out["shooters"] = [sh[1], sh[0]]
+    return out
+
+
+def _variant_dense(pspec, raw_built):
+    """(the base curve, the curve after this variant's mirror and reversal)."""
+    if "of" not in pspec:
+        d = _dense_of(pspec, raw_built)
+        return d, d
+    raw, pts = _variant_dense(pspec["of"], raw_built)
+    if pspec.get("mirror"):
+        pts = [_mirror_point(p, pspec["mirror"]) for p in pts]
+    if pspec.get("reverse"):
+        pts = list(reversed(pts))
+    return raw, pts
+
+
 def build_design(spec):
     name = spec["name"]
     try:
         built_dense = []
         paths = []
         for k, pspec in enumerate(spec["paths"]):
-            dense = _dense_of(pspec, built_dense)
-            built_dense.append(dense)
+            raw, dense = _variant_dense(pspec, built_dense)
+            built_dense.append(raw)
             pts = resample(dense)
             dirs = directions(pts)
             qp, qd = quantize(pts, dirs)

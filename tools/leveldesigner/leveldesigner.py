@@ -20,7 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from design import build_design  # noqa: E402
+from design import build_design, resolve  # noqa: E402
 from geometry import DesignError  # noqa: E402
 import pathfiles  # noqa: E402
 import render  # noqa: E402
@@ -87,14 +87,16 @@ class Rasteriser:
 def load_designs(levels_dir):
     with open(os.path.join(levels_dir, "designs.json"), encoding="utf-8") as f:
         specs = json.load(f)["designs"]
-    designs, errors, names = [], [], set()
+    designs, errors, by_name = [], [], {}
     for spec in specs:
-        if spec["name"] in names:
+        if spec["name"] in by_name:
             errors.append("design %s: name used twice" % spec["name"])
             continue
-        names.add(spec["name"])
+        by_name[spec["name"]] = spec
         try:
-            d = build_design(spec)
+            if "base" in spec and spec["base"] not in by_name:
+                raise DesignError("design %s: base %s is not defined before it" % (spec["name"], spec["base"]))
+            d = build_design(resolve(spec, by_name))
         except DesignError as e:
             errors.append(str(e))
             continue
@@ -196,9 +198,14 @@ def main(argv=None):
     args = ap.parse_args(argv)
     try:
         designs, errors = load_designs(args.levels)
-        if errors:
-            raise DesignError("\n".join(errors))
         raster = Rasteriser(args.work)
+        if errors:
+            # the map still shows what is wrong before the build stops
+            if args.review:
+                svg, w, h = render.review_svg(designs, SHOOTER_CLEAR)
+                raster.add(svg, os.path.abspath(args.review), w, h)
+                raster.run()
+            raise DesignError("\n".join(errors))
         for d in designs:
             write_design(d, args.out, raster)
         levels = build_tables(designs, args.levels, args.csv, args.out)
@@ -213,7 +220,9 @@ def main(argv=None):
         return 1
     print("leveldesigner: %d designs, %d levels, %d pictures drawn" % (len(designs), len(levels), done))
     if args.stamp:
-        write_if_changed(args.stamp, "%d designs %d levels\n" % (len(designs), len(levels)))
+        # always touched: the build compares its time with the sources'
+        with open(args.stamp, "w") as f:
+            f.write("%d designs %d levels\n" % (len(designs), len(levels)))
     return 0
 
 

@@ -145,9 +145,9 @@ def bridge_svg(o):
              % _stroke(pts, PALETTE["shadow"], t + 26, box),
              _stroke(pts, PALETTE["wood_dark"], t + 24, box, butt).replace('stroke-linecap="round" ', ""),
              _stroke(pts, PALETTE["wood"], t + 18, box, 'stroke-dasharray="10 2.5"').replace('stroke-linecap="round" ', ""),
-             _stroke(pts, PALETTE["rim"], t + 2, box),
-             _stroke(pts, PALETTE["channel"], t - 8, box),
-             _stroke(pts, PALETTE["channel_floor"], t - 22, box)]
+             _stroke(pts, PALETTE["rim"], t + 2, box, butt).replace('stroke-linecap="round" ', ""),
+             _stroke(pts, PALETTE["channel"], t - 8, box, butt).replace('stroke-linecap="round" ', ""),
+             _stroke(pts, PALETTE["channel_floor"], t - 22, box, butt).replace('stroke-linecap="round" ', "")]
     for side in (1, -1):
         rail = _offset(pts, side * (t / 2 + 11))
         parts.append(_stroke(rail, PALETTE["rail"], 5, box))
@@ -245,6 +245,10 @@ def preview_svg(design, images, backdrop="#6d8a6a"):
         out.append('<image x="%.1f" y="%.1f" width="%d" height="%d" xlink:href="%s"/>' % (sx, sy, w, h, uri))
 
     img("path/%s_track.png" % design.name)
+    # the chain draws its overlaps under every ball they do not cover
+    for path in design.paths:
+        for o in path.overlaps:
+            img(o.picture)
     for pi, path in enumerate(design.paths):
         covered = {}
         for o in path.overlaps:
@@ -256,8 +260,6 @@ def preview_svg(design, images, backdrop="#6d8a6a"):
             x, y = _sv(path.points[s])
             out.append('<circle cx="%.1f" cy="%.1f" r="24" fill="%s" stroke="#00000055" stroke-width="2"/>'
                        % (x, y, BALL_TINTS[(k // 3 + pi) % 7]))
-        for o in path.overlaps:
-            img(o.picture)
     for name in images:
         if "_gate" in name:
             img(name)

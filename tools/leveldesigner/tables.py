@@ -46,8 +46,8 @@ def pages_of(count, pages):
 
 def button_trail(n, page):
     """Button centres along a three-row winding trail on a 1280 x 720 page picture."""
-    rows = [130.0, 360.0, 590.0]
-    left, right = 150.0, 1130.0
+    rows = [150.0, 360.0, 570.0]
+    left, right = 170.0, 1110.0
     r = (rows[1] - rows[0]) / 2.0
     straight = right - left
     total = 3 * straight + 2 * math.pi * r
@@ -112,10 +112,12 @@ def plan_levels(designs, campaign):
         if queue:
             name = queue.pop(0)
         else:
-            # revisit the known designs in a scrambled but fixed order, never the same twice running
-            name = pool[(number * 7 + number // len(pool)) % len(pool)]
-            if name == last and len(pool) > 1:
-                name = pool[(pool.index(name) + 1) % len(pool)]
+            # revisit known designs in a scrambled but fixed order, mostly the recent (harder) ones,
+            # every fourth level any of them; never the same design twice running
+            choice = pool if number % 4 == 0 else pool[-campaign["recent"]:]
+            name = choice[(number * 7 + number // len(choice)) % len(choice)]
+            if name == last and len(choice) > 1:
+                name = choice[(choice.index(name) + 1) % len(choice)]
         last = name
         d = by_name[name]
         steps = min(p.count for p in d.paths)

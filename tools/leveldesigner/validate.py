@@ -6,7 +6,7 @@ from design import LOCAL_STEPS, MIN_SEP
 BOUNDS = (30.0, 30.0, 1250.0, 655.0)   # left, bottom, right, top; the HUD sits above
 MIN_RADIUS = 55.0       # a chain of 50-unit balls still follows a curve this tight
 SHOOTER_CLEAR = 100.0   # no track this close to a shooter
-MIN_STEPS, MAX_STEPS = 700, 6000
+MIN_STEPS, MAX_STEPS = 500, 6000
 END_FREE = 30           # steps at each end that no overlap may cover (gate, end marker)
 RADIUS_WINDOW = 8       # steps on each side used to measure the turn radius
 
