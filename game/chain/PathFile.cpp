@@ -74,9 +74,20 @@ bool takeGroup(std::string& text, char close, std::string& group) {
     return true;
 }
 
-void parseSteps(std::string text, std::vector<StepInfo>& steps) {
+// The same over a long text read front to back: `from` marks its front, so a path of thousands of
+// groups costs linear time.
+bool takeGroup(const std::string& text, std::size_t& from, char close, std::string& group) {
+    std::size_t end = text.find(close, from);
+    if (end == std::string::npos) return false;
+    group.assign(text, from, end + 1 - from);
+    from = end + 1;
+    return true;
+}
+
+void parseSteps(const std::string& text, std::vector<StepInfo>& steps) {
     std::string g;
-    while (takeGroup(text, ')', g)) {
+    std::size_t at = 0;
+    while (takeGroup(text, at, ')', g)) {
         // "(x,y,rx,ry)": the first character is skipped whatever it is.
         std::size_t c1 = g.find(',', 1);
         std::size_t c2 = c1 == std::string::npos ? c1 : g.find(',', c1 + 1);
@@ -115,11 +126,10 @@ bool parseOverlap(std::string g, OverlapInfo& overlap) {
     overlap.rotation = atofText(slice(part, 1, part.size() - 1));
     if (!takeGroup(g, ')', part)) return false;  // two numbers nobody reads
 
-    // Every step is followed by a comma; text after the last comma is not a step.
-    for (std::size_t comma; (comma = g.find(',')) != std::string::npos;) {
-        overlap.coveredSteps.push_back(atoiText(slice(g, 1, comma)));
-        g.erase(1, comma);
-    }
+    // Every step is followed by a comma; text after the last comma is not a step. The first
+    // character (the opening parenthesis) is skipped.
+    for (std::size_t from = 1, comma; (comma = g.find(',', from)) != std::string::npos; from = comma + 1)
+        overlap.coveredSteps.push_back(atoiText(slice(g, from, comma)));
     overlap.depth = 200;
     return true;
 }
@@ -199,8 +209,10 @@ bool readPathXml(const std::string& text, PathData& out, std::string& error) {
         parseSteps(it->second, out.steps);
     }
     if (auto it = values.find("overlaps"); it != values.end()) {
-        std::string rest = it->second, group;
-        while (takeGroup(rest, ']', group)) {
+        const std::string& laps = it->second;
+        std::string group;
+        std::size_t from = 0;
+        while (takeGroup(laps, from, ']', group)) {
             OverlapInfo overlap;
             if (!parseOverlap(group, overlap)) {
                 error = "an overlap group lacks its parts: " + group;
