@@ -1,0 +1,65 @@
+#pragma once
+// Text pictures: UTF-8 text set in a font found through fontconfig (Latin and Chinese alike), with an
+// optional outline and a soft shadow, kept in a cache of rendered text textures.
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+enum class TextHAlign { Left, Center, Right };
+
+struct TextStyle {
+    std::string fontName;  // a family ("DejaVu Sans") or a font file path; "" is the default sans face
+    int fontSize = 24;     // pixels
+    Color4B color{255, 255, 255, 255};
+    Color4B outlineColor{0, 0, 0, 255};
+    int outlineWidth = 0;  // 0: no outline
+    bool shadow = false;
+    Color4B shadowColor{0, 0, 0, 255};
+    Vec2 shadowOffset{2, -2};  // points, y up
+    int shadowBlur = 0;        // box-blur radius in pixels
+    TextHAlign align = TextHAlign::Left;
+    bool operator==(const TextStyle&) const = default;
+};
+
+class Font {
+public:
+    Font();
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // The picture of the text, lines split at '\n'; an empty picture for empty text or when no
+    // font can be opened (logged once per face).
+    Image render(const std::string& text, const TextStyle& style);
+    // The texture for the text, from the cache when it was rendered before. Null for empty text.
+    Texture* textureFor(const std::string& text, const TextStyle& style);
+
+    // The font file fontconfig picks for a family that must show every character of text.
+    static std::string findFontFile(const std::string& family, const std::string& text);
+
+    void setCacheCapacity(std::size_t entries);
+    std::size_t getCachedTextCount() const { return lru_.size(); }
+    void clearCache();
+
+private:
+    struct Faces;
+    struct Entry {
+        std::string text;
+        TextStyle style;
+        RefPtr<Texture> texture;
+    };
+    std::unique_ptr<Faces> faces_;
+    std::list<Entry> lru_;  // most recent first
+    std::size_t capacity_ = 512;
+};
+
+}  // namespace eng
