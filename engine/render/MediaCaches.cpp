@@ -1,0 +1,22 @@
+#include "engine/render/MediaCaches.h"
+
+#include "engine/platform/FileUtils.h"
+
+namespace eng {
+
+void MediaCaches::useFiles(const FileUtils* files) {
+    TextureCache::PathResolver resolve;
+    if (files) resolve = [files](const std::string& name) { return files->fullPathForFilename(name); };
+    textures.setPathResolver(resolve);
+    frames.setPathResolver(resolve);
+}
+
+void MediaCaches::clear() {
+    textures.waitForAsyncLoads();
+    frames.removeAllSpriteFrames();
+    textures.removeAllTextures();
+    if (auto* recolour = dynamic_cast<RecolourProgram*>(programs.getProgram(RecolourProgram::kName))) recolour->clear();
+    font.clearCache();
+}
+
+}  // namespace eng

@@ -1,0 +1,24 @@
+#pragma once
+// The picture-side caches the director owns: textures, sprite frames, drawing programs and text.
+#include "engine/render/Font.h"
+#include "engine/render/Program.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+class FileUtils;
+
+struct MediaCaches {
+    TextureCache textures;
+    SpriteFrameCache frames{textures};
+    ProgramCache programs;
+    Font font;
+
+    // Finds pictures and sheets through the game's search paths (nullptr: names are file paths).
+    void useFiles(const FileUtils* files);
+    // Forgets everything loaded (a test's clean start); keeps the file lookup and the key.
+    void clear();
+};
+
+}  // namespace eng
