@@ -1,6 +1,7 @@
 #pragma once
 // What the director needs of the renderer each frame. The renderer implements it; the director
 // never sees more than this.
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
@@ -11,6 +12,8 @@ class Renderer;
 class RenderTarget {
 public:
     virtual ~RenderTarget() = default;
+    // Design points to output pixels for the coming frame; set by the director before beginFrame.
+    virtual void setViewTransform(const AffineTransform& designToFrame) = 0;
     // Before the scene is visited: clear, reset batches.
     virtual void beginFrame() = 0;
     // After the scene: flush batches and present.

@@ -47,6 +47,10 @@ void Renderer::beginFrame(Color4B clearColor) {
     deviceClear(clearColor);
 }
 
+void Renderer::fillRect(const Rect& rect, const Color4B& color) {
+    drawQuad(nullptr, Quad::fromRect(rect, color), BlendMode::Normal);
+}
+
 void Renderer::endFrame() {
     flush();
     if (!clips_.empty()) {

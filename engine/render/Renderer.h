@@ -8,6 +8,7 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -56,7 +57,7 @@ struct FrameStats {
     int triangles = 0;
 };
 
-class Renderer {
+class Renderer : public RenderTarget {
 public:
     Renderer();
     virtual ~Renderer();
@@ -77,9 +78,16 @@ public:
     // Uniform scale of a design area onto the output, centred, y flipped.
     static AffineTransform fitDesign(Size design, int pixelsWide, int pixelsHigh);
 
-    void beginFrame(Color4B clearColor = {0, 0, 0, 255});
+    // Starts a frame cleared to the clear colour (opaque black unless set).
+    void beginFrame() override { beginFrame(clearColor_); }
+    void beginFrame(Color4B clearColor);
+    void setClearColor(Color4B color) { clearColor_ = color; }
     // Flushes, presents, and keeps this frame's counts for getLastFrameStats.
-    void endFrame();
+    void endFrame() override;
+    // The director's hooks: its view transform, the fade of a transition, the node interface.
+    void setViewTransform(const AffineTransform& designToFrame) override { setDesignToPixel(designToFrame); }
+    void fillRect(const Rect& rect, const Color4B& color) override;
+    Renderer& nodeRenderer() override { return *this; }
     bool isInFrame() const { return inFrame_; }
 
     // texture may be null for a flat colour. Positions are world design points.
@@ -114,6 +122,7 @@ private:
 
     AffineTransform designToPixel_;
     bool designToPixelSet_ = false;
+    Color4B clearColor_{0, 0, 0, 255};
     bool inFrame_ = false;
     Texture* batchTexture_ = nullptr;
     BlendMode batchMode_ = BlendMode::Normal;

@@ -6,6 +6,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/render/MediaCaches.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -24,7 +25,9 @@ Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()),
-      fileUtils_(std::make_unique<FileUtils>()) {
+      fileUtils_(std::make_unique<FileUtils>()),
+      media_(std::make_unique<MediaCaches>()) {
+    media_->useFiles(fileUtils_.get());
     applyViewPolicy();
 }
 
@@ -40,6 +43,11 @@ void Director::setKeyValueStorePath(const std::string& path) {
     keyValueStore_.reset();
     keyValueStorePath_ = path;
 }
+
+TextureCache* Director::getTextureCache() const { return &media_->textures; }
+SpriteFrameCache* Director::getSpriteFrameCache() const { return &media_->frames; }
+ProgramCache* Director::getProgramCache() const { return &media_->programs; }
+Font* Director::getFont() const { return &media_->font; }
 
 // --- scenes ---------------------------------------------------------------------
 
@@ -263,7 +271,10 @@ void Director::mainLoop(float dt) {
         scheduler_->update(dt);
     }
     switchScene();
+    // Pictures decoded in the background join the cache here, on the main thread.
+    media_->textures.update();
     if (renderer_) {
+        renderer_->setViewTransform(getDesignToFrameTransform());
         renderer_->beginFrame();
         if (running_) running_->visit(renderer_->nodeRenderer(), AffineTransform::identity());
         renderer_->endFrame();
@@ -299,6 +310,7 @@ void Director::reset() {
     scheduler_->unscheduleAll();
     eventDispatcher_->removeAllEventListeners();
     renderer_ = nullptr;
+    media_->clear();
     paused_ = false;
     frames_ = 0;
     deltaTime_ = 0;

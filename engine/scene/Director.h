@@ -16,6 +16,11 @@ class ActionManager;
 class EventDispatcher;
 class FileUtils;
 class KeyValueStore;
+class Font;
+class ProgramCache;
+class SpriteFrameCache;
+class TextureCache;
+struct MediaCaches;
 class RenderTarget;
 class Scene;
 class Scheduler;
@@ -34,6 +39,13 @@ public:
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    // The picture caches; pictures and sheets are looked up through getFileUtils().
+    TextureCache* getTextureCache() const;
+    SpriteFrameCache* getSpriteFrameCache() const;
+    ProgramCache* getProgramCache() const;
+    // Text pictures and their cache.
+    Font* getFont() const;
+    MediaCaches* getMediaCaches() const { return media_.get(); }
 
     // --- files and settings -----------------------------------------------------
     FileUtils* getFileUtils() const { return fileUtils_.get(); }
@@ -104,8 +116,9 @@ public:
     void setRenderer(RenderTarget* renderer) { renderer_ = renderer; }
     RenderTarget* getRenderer() const { return renderer_; }
 
-    // Ends every scene and job, forgets listeners, queued input and the renderer, and restores the
-    // default view (a 1280 x 720 window and design size), so that a test starts clean.
+    // Ends every scene and job, forgets listeners, queued input, the renderer and every loaded
+    // picture, and restores the default view (a 1280 x 720 window and design size), so that a test
+    // starts clean. File search paths and the sheet key stay.
     void reset();
 
     // Stamps nodes as they arrive in the tree; keeps equal z-orders stable.
@@ -135,6 +148,7 @@ private:
     std::unique_ptr<FileUtils> fileUtils_;
     std::unique_ptr<KeyValueStore> keyValueStore_;
     std::string keyValueStorePath_;
+    std::unique_ptr<MediaCaches> media_;
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;

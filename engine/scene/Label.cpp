@@ -1,5 +1,6 @@
 #include "engine/scene/Label.h"
 
+#include "engine/render/MediaCaches.h"
 #include "engine/scene/Director.h"
 
 namespace eng {

@@ -1,6 +1,7 @@
 #include "engine/scene/Sprite.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/MediaCaches.h"
 #include "engine/scene/Director.h"
 
 namespace eng {
