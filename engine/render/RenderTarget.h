@@ -13,7 +13,7 @@ class RenderTarget {
 public:
     virtual ~RenderTarget() = default;
     // Design points to output pixels for the coming frame; set by the director before beginFrame.
-    virtual void setViewTransform(const AffineTransform& designToFrame) = 0;
+    virtual void setViewTransform(const AffineTransform& designToFrame) {}
     // Before the scene is visited: clear, reset batches.
     virtual void beginFrame() = 0;
     // After the scene: flush batches and present.
