@@ -1,0 +1,222 @@
+#include "game/chain/Ball.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/time/Actions.h"
+#include "game/chain/ChainMedia.h"
+#include "game/chain/GameLine.h"
+#include "game/chain/MapData.h"
+#include "game/profile/PlayerInfo.h"
+
+namespace {
+constexpr float kRadToDeg = 57.29578f;
+constexpr const char* kRollFile = "FrameAnimation/roll/roll.csb";
+constexpr const char* kGlowFile = "FrameAnimation/specialeffect/specialeffect.ExportJson";
+constexpr const char* kEffectJob = "updateEffectTime";
+constexpr const char* kRollJob = "updataRoll";
+
+void cascadeOpacityDown(eng::Node* node) {
+    node->setCascadeOpacityEnabled(true);
+    for (eng::Node* child : node->getChildren()) cascadeOpacityDown(child);
+}
+
+eng::Color3B tintOf(int type) { return PlayerInfo::getInstance()->getColor(type); }
+}  // namespace
+
+Ball* Ball::create(int type, float step, int effect, bool animateIcon) {
+    return eng::createAutoreleased<Ball>(type, step, effect, animateIcon);
+}
+
+bool Ball::init(int type_, float step_, int effect_, bool animateIcon_) {
+    if (!Node::init()) return false;
+    rollBody = chainmedia::animation(kRollFile, "roll");
+    if (rollBody) chainmedia::animPlay(rollBody, "rollFront", true);
+    animateIcon = animateIcon_;
+    setType(type_);
+    if (rollBody) {
+        chainmedia::useRecolour(rollBody);
+        rollBody->setScale(0.89f);
+        addChild(rollBody, 1);
+    }
+    shadow = chainmedia::frameSprite("shadow.png");
+    if (shadow) {
+        chainmedia::useRecolour(shadow);
+        addChild(shadow, 0);
+        shadow->setPosition(-2, 2);
+        shadow->setScale(0.99f);
+    }
+    // Every new ball starts its effect clock, whatever its effect.
+    setEffectType(effect_, true);
+    crushing = false;
+    step = lastStep = static_cast<int>(step_);
+    return true;
+}
+
+void Ball::setType(int type_) {
+    type = type_;
+    if (type == BALL_RAINBOW && !rainbowMark) {
+        rainbowMark = chainmedia::frameSprite("caiqiu.png");
+        if (rainbowMark) addChild(rainbowMark, 100);
+    }
+    if (rollBody) chainmedia::animSetColor(rollBody, tintOf(type));
+}
+
+void Ball::changeType(int type_) {
+    if (type_ == type) return;
+    if (type == BALL_RAINBOW && rainbowMark) {
+        rainbowMark->removeFromParent();
+        rainbowMark = nullptr;
+    }
+    setType(type_);
+}
+
+void Ball::setEffectType(int effect_, bool restartClock) {
+    effect = effect_;
+    addEffectSp();
+    if (restartClock) {
+        effectTime = 0;
+        if (!isScheduled(kEffectJob)) schedule([this](float dt) { updateEffectTime(dt); }, kEffectJob);
+    }
+}
+
+void Ball::addEffectSp() {
+    iconBlinking = false;
+    if (effectIcon) {
+        effectIcon->removeFromParent();
+        effectIcon = nullptr;
+    }
+    if (effectAnim) {
+        effectAnim->removeFromParent();
+        effectAnim = nullptr;
+    }
+    if (effect == EFFECT_NONE) return;
+    effectAnim = chainmedia::animation(kGlowFile, "specialeffect");
+    if (effectAnim) {
+        chainmedia::animPlay(effectAnim, "Animation1", true);
+        addChild(effectAnim);
+    }
+    if (const char* icon = effectIconFrame(effect)) effectIcon = chainmedia::frameSprite(icon);
+    if (!effectIcon) return;
+    addChild(effectIcon, 100);
+    if (animateIcon) {
+        effectIcon->setScale(3);
+        // The pop-in, then a slow blink for as long as the icon shows.
+        eng::Node* icon = effectIcon;
+        icon->runAction(eng::Sequence::create(
+            eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, 1.0f)), eng::CallFunc::create([icon] {
+                icon->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                    eng::FadeOut::create(0.8f), eng::FadeIn::create(0.8f), eng::DelayTime::create(0.5f))));
+            })));
+    }
+}
+
+void Ball::updateEffectTime(float dt) {
+    effectTime += dt;
+    if (effectTime > kEffectLife) {
+        setEffectType(EFFECT_NONE, false);
+        unschedule(kEffectJob);
+    } else if (effectTime > kEffectBlink && !iconBlinking && effectIcon) {
+        iconBlinking = true;
+        effectIcon->stopAllActions();
+        effectIcon->setOpacity(255);
+        effectIcon->runAction(eng::RepeatForever::create(
+            eng::Sequence::create(eng::FadeOut::create(0.1f), eng::FadeIn::create(0.1f))));
+    }
+}
+
+void Ball::setStep(int s, bool place) {
+    auto* line = dynamic_cast<GameLine*>(getParent());
+    if (!line || !line->mapData) {
+        step = s;
+        return;
+    }
+    setStepOn(line->mapData, s, place);
+}
+
+void Ball::setStepOn(const MapData* map, int s, bool place) {
+    step = s;
+    const eng::Vec2 d = map->getrotation(s);
+    if (place) setPosition(map->getPos(s));
+    setRotation(-std::atan2(d.y, d.x) * kRadToDeg);
+}
+
+void Ball::setSpecialRoll(bool on) {
+    specialRoll = on;
+    if (on) {
+        lastStep = step;
+        if (!isScheduled(kRollJob)) schedule([this](float dt) { updataRoll(dt); }, kRollJob);
+    } else {
+        unschedule(kRollJob);
+    }
+}
+
+void Ball::updataRoll(float) {
+    const int delta = step - lastStep;
+    const float speedScale = static_cast<float>(std::abs(delta)) / kRim * 600.0f;
+    if (delta >= 1)
+        rollFront(speedScale);
+    else if (delta == 0)
+        pauseRoll();
+    else
+        rollBack(speedScale);
+    lastStep = step;
+}
+
+int Ball::mirroredFrame(int current, int rawDuration) {
+    return current < rawDuration ? rawDuration - current - 1 : 2 * rawDuration - current - 1;
+}
+
+void Ball::playRoll(const char* movement, float speedScale) {
+    if (!rollBody) return;
+    chainmedia::animSetSpeedScale(rollBody, speedScale);
+    if (chainmedia::animCurrentMovement(rollBody) != movement) {
+        const int frame =
+            mirroredFrame(chainmedia::animCurrentFrame(rollBody), chainmedia::animRawDuration(rollBody));
+        chainmedia::animStop(rollBody);
+        chainmedia::animPlay(rollBody, movement, true);
+        chainmedia::animGotoAndPlay(rollBody, frame);
+    } else if (chainmedia::animIsPaused(rollBody)) {
+        chainmedia::animResume(rollBody);
+    }
+}
+
+void Ball::rollFront(float speedScale) { playRoll("rollFront", speedScale); }
+void Ball::rollBack(float speedScale) { playRoll("rollBack", speedScale); }
+
+void Ball::pauseRoll() {
+    if (rollBody) chainmedia::animPause(rollBody);
+}
+
+void Ball::crush(bool scorePopup, bool withParticles, eng::Node* host) {
+    crushing = true;
+    eng::Node* parent = getParent();
+    if (withParticles) {
+        const eng::Color4F tint(tintOf(type), 1.0f);
+        if (eng::Node* fire = chainmedia::particles("particles/fire.plist", tint, tint)) {
+            fire->setPosition(getPosition());
+            if (host)
+                host->addChild(fire, 1, 1);
+            else if (parent)
+                parent->addChild(fire, 100);
+        }
+    }
+    if (scorePopup && parent) {
+        if (eng::Node* popup = chainmedia::pictureSprite("temp/add10.png")) {
+            parent->addChild(popup, 10000);
+            popup->setPosition(getPosition());
+            popup->setOpacity(0);
+            popup->setScale(0.8f);
+            popup->runAction(eng::Sequence::create(
+                eng::FadeIn::create(0.1f),
+                 eng::EaseBackInOut::create(eng::MoveBy::create(0.5f, eng::Vec2(0, 50))),
+                 eng::DelayTime::create(0.5f), eng::FadeOut::create(0.1f), eng::RemoveSelf::create()));
+        }
+    }
+    cascadeOpacityDown(this);
+    if (rollBody) chainmedia::animStop(rollBody);
+    runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::CallFunc::create([this] {
+                                         crushing = false;
+                                         removeFromParent();
+                                     })));
+}

@@ -1,0 +1,260 @@
+// How a chain moves: the group moves, dealing, the fast roll-in, the steady push, the refill, the
+// recoil and the run-out. Every move counts whole steps and carries the fraction to the next frame.
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/time/Actions.h"
+#include "game/chain/ChainMedia.h"
+#include "game/chain/GameLine.h"
+#include "game/chain/GameSceneLink.h"
+#include "game/chain/MapData.h"
+
+namespace {
+int takeWhole(float& fraction) {
+    const int k = static_cast<int>(std::floor(fraction));
+    fraction -= static_cast<float>(k);
+    return k;
+}
+}  // namespace
+
+void GameLine::pushBallMove(Ball* ball, int delta) {
+    if (delta == 0 || balls.empty()) return;
+    const int i = indexOf(ball);
+    if (i < 0) return;
+    const int n = stepCount();
+
+    int first = i;  // frontmost ball of the group
+    while (first > 0) {
+        Ball* c = balls[static_cast<std::size_t>(first)].get();
+        Ball* p = balls[static_cast<std::size_t>(first - 1)].get();
+        const int gap = std::abs(c->step - p->step);
+        if (gap > kSpacing) break;
+        if (gap < kSpacing) placeBall(p, c->step + kSpacing);
+        --first;
+    }
+    for (int j = first; j <= i; ++j) {
+        Ball* b = balls[static_cast<std::size_t>(j)].get();
+        placeBall(b, b->step + delta);
+        // Balls shrink as they reach the end.
+        const float scale = b->step < n - 12 ? 1.0f : 0.9f;
+        if (b->getScale() != scale) b->setScale(scale);
+    }
+
+    if (inserting) return;
+    if (state == 4) {
+        for (int j = i; j >= first; --j) {
+            Ball* b = balls[static_cast<std::size_t>(j)].get();
+            if (b->step < n) continue;
+            eng::RefPtr<Ball> gone(b);
+            balls.erase(balls.begin() + j);
+            gone->runAction(eng::Sequence::create(eng::FadeOut::create(0.01f), eng::RemoveSelf::create()));
+        }
+    } else if (balls.front()->step > n + kSpacing) {
+        if (GameSceneLink* link = findGameScene()) {
+            if (link->isCanResurrect()) {
+                link->_pause();
+                link->notifyResurrection();
+            } else {
+                link->notifyFailState();
+            }
+        }
+    }
+}
+
+void GameLine::pullBallMove(Ball* ball, int delta) {
+    if (delta == 0 || balls.empty()) return;
+    const int i = indexOf(ball);
+    if (i < 0) return;
+    const int count = static_cast<int>(balls.size());
+    int last = i;  // rearmost ball of the group
+    while (last + 1 < count) {
+        Ball* c = balls[static_cast<std::size_t>(last)].get();
+        Ball* q = balls[static_cast<std::size_t>(last + 1)].get();
+        const int gap = std::abs(c->step - q->step);
+        if (gap > kSpacing) break;
+        if (gap < kSpacing) placeBall(q, c->step - kSpacing);
+        ++last;
+    }
+    for (int j = i; j <= last; ++j) {
+        Ball* b = balls[static_cast<std::size_t>(j)].get();
+        placeBall(b, b->step + delta);
+    }
+}
+
+void GameLine::moveBall(int delta) {
+    const int n = stepCount();
+    for (auto& b : balls) {
+        placeBall(b.get(), b->step + delta);
+        const float scale = b->step < n - 12 ? 1.0f : 0.9f;
+        if (b->getScale() != scale) b->setScale(scale);
+    }
+}
+
+Ball* GameLine::addBall() {
+    GameSceneLink* link = findGameScene();
+    if (!link) return nullptr;
+    link->addEffectBall();
+    Ball* b = getRandomBall();
+    if (!b) return nullptr;
+    addChild(b, 500);
+    b->setSpecialRoll(true);
+    balls.emplace_back(b);
+    b->setPosition(-100, -100);
+    dealt += 1;
+    link->addBallNum(1);
+    return b;
+}
+
+void GameLine::rollInBall(float) {
+    // Only a rolling chain hands over to the push; a failing or cleared chain just stops rolling in.
+    if (state != 2 && state != 3) {
+        stopJob("rollInBall");
+        return;
+    }
+    if (rolledIn < rollInCount && dealt < ballCount) {
+        rollInSpeed = kRollInTop - static_cast<float>(rolledIn) * rollInDecrement;
+        rollFraction += rollInSpeed * 0.02f;
+        const int k = takeWhole(rollFraction);
+        if (!balls.empty()) {
+            pushBallMove(backBall(), k);
+            if (!balls.empty() && backBall()->step <= 21) return;
+        }
+        if (Ball* b = addBall()) {
+            placeBall(b, 0);
+            rolledIn += 1;
+        }
+        return;
+    }
+    stopJob("rollInBall");
+    startJob("pushInBall", &GameLine::pushInBall);
+    startJob("scheduleBallNum", &GameLine::scheduleBallNum);
+    state = 3;
+    if (GameSceneLink* link = findGameScene()) link->notifyRollingState();
+}
+
+void GameLine::pushInBall(float dt) {
+    float v = speed;
+    const int r = stepCount() - headStep;
+    if (r <= 250) {
+        if (r > 200)
+            v *= 0.75f;
+        else if (r > 150)
+            v *= 0.5f;
+        else
+            v = 15;
+    }
+    pushFraction += v * dt;
+    const int k = takeWhole(pushFraction);
+    if (!balls.empty()) {
+        pushBallMove(backBall(), k);
+        if (dealt >= ballCount || balls.empty() || backBall()->step <= 24) return;
+    } else if (dealt >= ballCount) {
+        return;
+    }
+    if (Ball* b = addBall()) placeBall(b, 0);
+}
+
+void GameLine::scheduleBallNum(float) {
+    if (static_cast<int>(balls.size()) < rollInCount / 2 && dealt < ballCount && !rollPaused &&
+        state == 3) {
+        rolledIn = rollInCount / 3;
+        stopJob("pushInBall");
+        if (!isScheduled("rollInBall")) {
+            rollInSpeed = kRollInTop;
+            startJob("rollInBall", &GameLine::rollInBall);
+        }
+    }
+}
+
+void GameLine::updataFirstBallStep(float) {
+    if (!balls.empty()) headStep = balls.front()->step;
+}
+
+void GameLine::addBallToRollback(Ball* ball, int kind) {
+    const int target = kind == 1 ? 50 : 25;
+    for (auto& r : rollbacks) {
+        if (r.ball.get() == ball) {
+            r.progress = 0;
+            r.target = target;
+            return;
+        }
+    }
+    Rollback_ball r;
+    r.ball = ball;
+    r.target = target;
+    rollbacks.push_back(r);
+}
+
+void GameLine::hitRollback(float) {
+    // The chain stands still while it recoils.
+    stopJob("pushInBall");
+    stopJob("rollInBall");
+    for (std::size_t i = 0; i < rollbacks.size();) {
+        Rollback_ball& r = rollbacks[i];
+        if (r.progress < r.target - 4) {
+            r.fraction += 4;
+            const int k = takeWhole(r.fraction);
+            r.progress += k;
+            pullBallMove(r.ball.get(), -k);
+            ++i;
+        } else {
+            if (r.progress < r.target) pullBallMove(r.ball.get(), -(r.target - r.progress));
+            rollbacks.erase(rollbacks.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    if (rollbacks.empty()) {
+        stopJob("hitRollback");
+        if (!rollPaused) startJob("rollInBall", &GameLine::rollInBall);
+    }
+}
+
+void GameLine::fail() {
+    collisions.clear();
+    attracts.clear();
+    stopJob("rollInBall");
+    stopJob("pushInBall");
+    stopJob("extrusionBall");
+    state = 4;
+    failSpeed = speed;
+    startJob("rollBallToEnd", &GameLine::rollBallToEnd);
+    chainmedia::playEffect("Sound/over.mp3");
+}
+
+void GameLine::rollBallToEnd(float) {
+    if (balls.empty()) {
+        state = 7;
+        stopJob("rollBallToEnd");
+        if (GameSceneLink* link = findGameScene()) link->notifyFailEndState();
+        return;
+    }
+    float s = failSpeed;
+    float advance;
+    if (s > 500) {
+        s = 500;
+        advance = 10;
+    } else {
+        advance = s * 0.02f;
+    }
+    failSpeed = s;
+    rollFraction += advance;
+    int k = 0;
+    if (rollFraction >= 1) {
+        failSpeed = s + 10;
+        k = takeWhole(rollFraction);
+    }
+    pushBallMove(backBall(), k);
+}
+
+void GameLine::pauseroll() {
+    stopJob("rollInBall");
+    stopJob("pushInBall");
+    rollPaused = true;
+}
+
+void GameLine::resumeroll() {
+    startJob("rollInBall", &GameLine::rollInBall);
+    rollPaused = false;
+}
+
+void GameLine::_pause() { pause(); }
+void GameLine::_resume() { resume(); }

@@ -1,0 +1,197 @@
+#pragma once
+// A chain test bench: a running scene with a level layer of the test's own in the place of
+// "GameScene" (it records every call it receives), path fixtures of known length, and exact frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/chain/Ball.h"
+#include "game/chain/GameLine.h"
+#include "game/chain/GameSceneLink.h"
+#include "game/chain/MapData.h"
+#include "game/chain/RandomEngine.h"
+
+namespace chaintest {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class TestLevel : public eng::Node, public GameSceneLink {
+public:
+    static TestLevel* create() { return eng::createAutoreleased<TestLevel>(); }
+    bool init() override {
+        if (!Node::init()) return false;
+        setName("GameScene");
+        playField = eng::Node::create();
+        addChild(playField);
+        return true;
+    }
+
+    void addEffectBall() override { note("addEffectBall"); }
+    void addBallNum(int n) override { note("addBallNum"), ballNum += n; }
+    void notifyPrepareEndState() override { note("notifyPrepareEndState"); }
+    void notifyRollingState() override { note("notifyRollingState"); }
+    bool isCanResurrect() override { return note("isCanResurrect"), canResurrect; }
+    void _pause() override { note("_pause"); }
+    void notifyResurrection() override { note("notifyResurrection"); }
+    void notifyFailState() override { note("notifyFailState"); }
+    void notifyFailEndState() override { note("notifyFailEndState"); }
+    void notifyWinWaitState() override { note("notifyWinWaitState"); }
+    void notifyWinEndState() override { note("notifyWinEndState"); }
+    void addScore(int points) override {
+        note("addScore");
+        scores.push_back(points);
+        score += points;
+    }
+    void addCombo(const eng::Vec2& p) override { note("addCombo"), comboAt.push_back(p); }
+    void changeEmitterBallType() override { note("changeEmitterBallType"); }
+    void addSpecailShootBall(int effect) override { note("addSpecailShootBall"), queued.push_back(effect); }
+    void pauseroll() override { note("pauseroll"); }
+    void strikeEffect() override { note("strikeEffect"); }
+    void subLineEffect() override { note("subLineEffect"); }
+    // As the level does: every chain bursts around the bomb.
+    void burst(Ball* bomb) override {
+        note("burst");
+        for (GameLine* line : lines) line->burst(bomb);
+    }
+    eng::Node* getPlayField() override { return playField; }
+
+    int count(const std::string& name) const {
+        auto it = counts.find(name);
+        return it == counts.end() ? 0 : it->second;
+    }
+    void forget() {
+        calls.clear();
+        counts.clear();
+        scores.clear();
+        score = 0;
+    }
+
+    std::vector<std::string> calls;
+    std::map<std::string, int> counts;
+    std::vector<int> scores;
+    std::vector<int> queued;
+    std::vector<eng::Vec2> comboAt;
+    std::vector<GameLine*> lines;
+    int score = 0;
+    int ballNum = 0;
+    bool canResurrect = false;
+    eng::Node* playField = nullptr;
+
+private:
+    void note(const std::string& name) {
+        calls.push_back(name);
+        ++counts[name];
+    }
+};
+
+// A straight path along +x at y, steps 2 units apart: touching balls (25 steps) stand 50 apart.
+inline MapData* straightPath(int steps, float y = 360, float x0 = 0) {
+    MapData* map = MapData::create();
+    for (int i = 0; i < steps; ++i) map->add_info({eng::Vec2(x0 + 2.0f * i, y), eng::Vec2(1, 0)});
+    return map;
+}
+
+// A circle of the given steps 2 units apart, counter-clockwise from its rightmost point.
+inline MapData* circlePath(int steps, eng::Vec2 centre = {640, 360}) {
+    MapData* map = MapData::create();
+    const float radius = 2.0f * steps / (2 * 3.14159265f);
+    for (int i = 0; i < steps; ++i) {
+        const float a = 2 * 3.14159265f * i / steps;
+        map->add_info({centre + eng::Vec2(std::cos(a), std::sin(a)) * radius,
+                       eng::Vec2(-std::sin(a), std::cos(a))});
+    }
+    return map;
+}
+
+inline GameLine::RunTable table(std::array<std::uint32_t, 10> weights = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
+                                int colours = 4) {
+    GameLine::RunTable t;
+    t.weights = weights;
+    t.colorCount = colours;
+    return t;
+}
+
+class ChainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::getInstance()->reset();
+        orbela::testing::reseedRandomEngine(20240601);
+        scene = eng::Scene::create();
+        eng::Director::getInstance()->runWithScene(scene);
+        level = TestLevel::create();
+        scene->addChild(level);
+    }
+    void TearDown() override { eng::Director::getInstance()->reset(); }
+
+    GameLine* chain(MapData* map, int ballCount = 50, int rollInCount = 20, float speed = 50,
+                    const GameLine::RunTable& t = table()) {
+        GameLine* line = GameLine::createWithPath(map, 1001, ballCount, rollInCount, speed, t);
+        if (line) {
+            level->addChild(line, 10);
+            level->lines.push_back(line);
+        }
+        return line;
+    }
+
+    // Puts a ball of a type on a step, keeping the list front first.
+    Ball* put(GameLine* line, int type, int step, int effect = EFFECT_NONE) {
+        Ball* b = Ball::create(type, 0, effect, true);
+        line->addChild(b, 500);
+        b->setStep(step, true);
+        auto at = line->balls.begin();
+        while (at != line->balls.end() && (*at)->step > step) ++at;
+        line->balls.insert(at, eng::RefPtr<Ball>(b));
+        return b;
+    }
+    // A run of touching balls, front first, the front one at `front`.
+    std::vector<Ball*> row(GameLine* line, std::initializer_list<int> types, int front) {
+        std::vector<Ball*> out;
+        int s = front;
+        for (int t : types) {
+            out.push_back(put(line, t, s));
+            s -= 25;
+        }
+        return out;
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) eng::Director::getInstance()->mainLoop(kFrame);
+    }
+
+    std::vector<int> steps(const GameLine* line) const {
+        std::vector<int> s;
+        for (const auto& b : line->balls) s.push_back(b->step);
+        return s;
+    }
+    std::vector<int> types(const GameLine* line) const {
+        std::vector<int> s;
+        for (const auto& b : line->balls) s.push_back(b->type);
+        return s;
+    }
+
+    eng::Scene* scene = nullptr;
+    TestLevel* level = nullptr;
+};
+
+}  // namespace chaintest
+
+namespace chaintest {
+
+// A shot ball on the level's play field at a point of the design frame.
+inline Shoot_ball shotAt(TestLevel* level, int type, eng::Vec2 at, int effect = EFFECT_NONE) {
+    Ball* b = Ball::create(type, 0, effect, false);
+    level->playField->addChild(b, 20);
+    b->setPosition(at);
+    return Shoot_ball{eng::RefPtr<Ball>(b), 0, 1};
+}
+
+// Where a step of the straight fixture path lies.
+inline eng::Vec2 onStraight(int step, float y = 360) { return {2.0f * step, y}; }
+
+}  // namespace chaintest

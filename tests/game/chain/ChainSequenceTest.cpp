@@ -1,0 +1,97 @@
+// A chain's start (the entry trail and the first ball) and its win (bonus and sweep).
+#include "ChainHarness.h"
+
+namespace chaintest {
+namespace {
+
+using ChainSequence = ChainTest;
+
+TEST_F(ChainSequence, TrailRuns84FramesAndDealsTheFirstBallOnThe17th) {
+    GameLine* line = chain(straightPath(1000));
+    line->start();
+    EXPECT_EQ(line->state, 1);
+    EXPECT_FLOAT_EQ(line->rollInDecrement, (700.0f - 50.0f) / 20.0f);
+    int firstBallFrame = 0, trailFrames = 0;
+    for (int f = 1; f <= 100; ++f) {
+        const int before = line->effectStep;
+        frames(1);
+        if (line->effectStep > before) trailFrames = f;
+        if (!firstBallFrame && line->dealt == 1) {
+            firstBallFrame = f;
+            EXPECT_EQ(line->effectStep, 204);
+            EXPECT_EQ(line->state, 2);
+            EXPECT_EQ(line->rolledIn, 1);
+            EXPECT_EQ(level->count("notifyPrepareEndState"), 1);
+        }
+    }
+    EXPECT_EQ(trailFrames, 84);  // stars at 0, 12, ..., 996
+    EXPECT_EQ(firstBallFrame, 17);
+    EXPECT_FALSE(line->isScheduled("scheduleStartEffect"));
+    EXPECT_TRUE(line->isScheduled("updataFirstBallStep"));
+    EXPECT_EQ(level->count("notifyPrepareEndState"), 1);
+}
+
+TEST_F(ChainSequence, StartBurstsLeftoverBallsWithoutScore) {
+    GameLine* line = chain(straightPath(1000));
+    auto r = row(line, {1, 2, 3}, 300);
+    line->attracts.push_back({r[0], 0, 1});
+    line->start();
+    EXPECT_TRUE(line->balls.empty());
+    EXPECT_TRUE(line->attracts.empty());
+    EXPECT_TRUE(r[0]->crushing);
+    EXPECT_EQ(level->score, 0);
+    frames(13);  // the 0.2 s fade, then they leave the chain
+    for (eng::Node* child : line->getChildren()) EXPECT_EQ(dynamic_cast<Ball*>(child), nullptr);
+}
+
+TEST_F(ChainSequence, WinPaysForTheUnreachedPathAndSweepsIt) {
+    struct Case {
+        int headStep;
+        int bonus;
+        int sweepTicks;  // ticks of the sweep that put a picture
+    };
+    for (const Case& c : {Case{760, 90, 10}, Case{1000, 0, 0}, Case{1040, 0, 0}, Case{999, 0, 1}}) {
+        SetUp();
+        GameLine* line = chain(straightPath(1000), 1);
+        line->dealt = 1;
+        line->headStep = c.headStep;
+        line->waitwin();
+        EXPECT_EQ(line->state, 5);
+        EXPECT_EQ(level->count("notifyWinWaitState"), 1);
+        line->win();
+        EXPECT_EQ(line->state, 6);
+        ASSERT_EQ(level->scores, (std::vector<int>{c.bonus})) << c.headStep;
+        int ticks = 0;
+        for (int f = 0; f < 60 && line->state == 6; ++f) {
+            const int before = line->headStep;
+            frames(1);
+            if (line->headStep != before) ++ticks;
+        }
+        EXPECT_EQ(ticks, c.sweepTicks) << c.headStep;
+        EXPECT_EQ(line->state, 8);
+        EXPECT_EQ(level->count("notifyWinEndState"), 1);
+        line->notifyMainsceneWin();
+        line->win();  // outside state 5: nothing
+        EXPECT_EQ(level->count("notifyWinEndState"), 1);
+        EXPECT_EQ(level->count("addScore"), 1);
+        TearDown();
+    }
+}
+
+TEST_F(ChainSequence, SweepTicksEvery002Seconds) {
+    GameLine* line = chain(straightPath(1000), 1);
+    line->dealt = 1;
+    line->headStep = 760;
+    line->waitwin();
+    line->win();
+    int framesTaken = 0;
+    while (line->state == 6 && framesTaken < 100) {
+        frames(1);
+        ++framesTaken;
+    }
+    // Ten ticks of 0.02 s: about 0.2 s, 12 frames of 1/60 s.
+    EXPECT_NEAR(framesTaken, 12, 1);
+}
+
+}  // namespace
+}  // namespace chaintest
