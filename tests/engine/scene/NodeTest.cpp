@@ -46,8 +46,6 @@ TEST_F(NodeTree, EqualZOrderKeepsInsertionOrder) {
             EXPECT_GT(v, last);
             last = v;
         }
-    p->autorelease();  // created loose; let the pool have them
-    AutoreleasePool::current().drain();
 }
 
 TEST_F(NodeTree, RemovingANodeDestroysItUnlessHeld) {

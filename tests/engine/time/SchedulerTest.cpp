@@ -85,7 +85,12 @@ TEST_F(SchedulerJobs, ANodeDestroyedByAnotherJobLosesItsJobsAtOnce) {
     Node* victim = add();
     Node* killer = add();
     int victimRuns = 0;
-    killer->schedule([&](float) { victim->removeFromParent(); }, "kill");
+    killer->schedule(
+        [&](float) {
+            victim->removeFromParent();
+            killer->unschedule("kill");
+        },
+        "kill");
     victim->schedule([&](float) { ++victimRuns; }, "run");
     stepper.step(3);
     EXPECT_EQ(victimRuns, 0);
