@@ -148,6 +148,8 @@ void RecordingAudio::expire() {
     }
 }
 
+void RecordingAudio::reset() { *this = RecordingAudio(); }
+
 void RecordingAudio::markUnplayable(const std::string& path) { unplayable_.insert(path); }
 
 void RecordingAudio::setLength(const std::string& path, double seconds) { lengths_[path] = seconds; }

@@ -70,6 +70,8 @@ public:
     std::uint64_t frame() const { return frame_; }
     double time() const { return time_; }
     void clearEvents() { events_.clear(); }
+    // Back to a fresh engine: nothing playing, volumes 1, clock and record cleared.
+    void reset();
 
 private:
     struct Effect {

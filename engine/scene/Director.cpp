@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimationDataManager.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -26,8 +28,14 @@ Director::Director()
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()),
       fileUtils_(std::make_unique<FileUtils>()),
-      media_(std::make_unique<MediaCaches>()) {
+      media_(std::make_unique<MediaCaches>()),
+      audio_(std::make_unique<RecordingAudio>()) {
     media_->useFiles(fileUtils_.get());
+    animations_ = std::make_unique<AnimationDataManager>([this](const std::string& path, std::string& text) {
+        bool ok = false;
+        text = fileUtils_->getStringFromFile(path, &ok);
+        return ok;
+    });
     applyViewPolicy();
 }
 
@@ -48,6 +56,14 @@ TextureCache* Director::getTextureCache() const { return &media_->textures; }
 SpriteFrameCache* Director::getSpriteFrameCache() const { return &media_->frames; }
 ProgramCache* Director::getProgramCache() const { return &media_->programs; }
 Font* Director::getFont() const { return &media_->font; }
+
+void Director::setAudioEngine(std::unique_ptr<AudioEngine> audio) {
+    if (audio_) {
+        audio_->stopAllEffects();
+        audio_->stopBackgroundMusic();
+    }
+    audio_ = audio ? std::move(audio) : std::make_unique<RecordingAudio>();
+}
 
 // --- scenes ---------------------------------------------------------------------
 
@@ -270,6 +286,7 @@ void Director::mainLoop(float dt) {
         actionManager_->update(dt);
         scheduler_->update(dt);
     }
+    audio_->update(dt);
     switchScene();
     // Pictures decoded in the background join the cache here, on the main thread.
     media_->textures.update();
@@ -309,6 +326,13 @@ void Director::reset() {
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     eventDispatcher_->removeAllEventListeners();
+    if (auto* recording = dynamic_cast<RecordingAudio*>(audio_.get())) {
+        recording->reset();
+    } else {
+        audio_->stopAllEffects();
+        audio_->stopBackgroundMusic();
+    }
+    animations_->clear();
     renderer_ = nullptr;
     media_->clear();
     paused_ = false;

@@ -13,6 +13,8 @@
 namespace eng {
 
 class ActionManager;
+class AnimationDataManager;
+class AudioEngine;
 class EventDispatcher;
 class FileUtils;
 class KeyValueStore;
@@ -54,6 +56,14 @@ public:
     KeyValueStore* getKeyValueStore();
     // Chooses the store's file (a test's own folder); a store already open is closed first.
     void setKeyValueStorePath(const std::string& path);
+
+    // --- audio and animations ---------------------------------------------------
+    // The process's audio: a recording engine that plays nothing until the host installs a real one.
+    AudioEngine* getAudioEngine() const { return audio_.get(); }
+    // Takes the engine; the previous one is stopped and destroyed (null installs a recording one).
+    void setAudioEngine(std::unique_ptr<AudioEngine> audio);
+    // The frame animations loaded so far, read through the files above.
+    AnimationDataManager* getAnimationDataManager() const { return animations_.get(); }
 
     // --- scenes ---------------------------------------------------------------
     // The scene on top. While a transition runs this is the scene coming in, so that lookups among
@@ -149,6 +159,8 @@ private:
     std::unique_ptr<KeyValueStore> keyValueStore_;
     std::string keyValueStorePath_;
     std::unique_ptr<MediaCaches> media_;
+    std::unique_ptr<AudioEngine> audio_;
+    std::unique_ptr<AnimationDataManager> animations_;
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;
