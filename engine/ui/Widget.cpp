@@ -2,6 +2,7 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 namespace eng::ui {
 
@@ -194,7 +195,21 @@ void copyNodeProperties(const Node* from, Node* to) {
 
 Node* cloneNode(const Node* node) {
     if (auto* w = dynamic_cast<const Widget*>(node)) return w->clone();
-    Node* copy = Node::create();
+    Node* copy;
+    if (auto* s = dynamic_cast<const Sprite*>(node)) {
+        Sprite* sprite = s->getSpriteFrame() ? Sprite::createWithSpriteFrame(s->getSpriteFrame()) : Sprite::create();
+        if (!s->getSpriteFrame() && s->getTexture()) {
+            sprite->setTexture(s->getTexture());
+            sprite->setTextureRect(s->getTextureRect(), s->getContentSize(), s->getOffsetPosition());
+        }
+        sprite->setFlippedX(s->isFlippedX());
+        sprite->setFlippedY(s->isFlippedY());
+        sprite->setBlendFunc(s->getBlendFunc());
+        sprite->setProgram(s->getProgram());
+        copy = sprite;
+    } else {
+        copy = Node::create();
+    }
     copyNodeProperties(node, copy);
     for (Node* child : node->getChildren()) copy->addChild(cloneNode(child), child->getLocalZOrder());
     return copy;

@@ -120,7 +120,8 @@ protected:
 
 // Copies a plain node's own state (not its children) onto another node.
 void copyNodeProperties(const Node* from, Node* to);
-// A deep copy of any node: widgets through clone, plain nodes with their children.
+// A deep copy of any node: widgets through clone, sprites and plain nodes with their children.
+// Other node kinds come out as plain nodes.
 Node* cloneNode(const Node* node);
 
 }  // namespace eng::ui

@@ -51,6 +51,9 @@ TEST_F(LayoutReaderTest, LoadsTheFixtureAndFindsEveryWidgetByName) {
     EXPECT_EQ(title->getStyle().outlineWidth, 2);
     EXPECT_TRUE(title->getStyle().shadow);
     EXPECT_FALSE(title->isTouchEnabled());
+    // Sized by the set text.
+    EXPECT_GT(title->getContentSize().width, 60);
+    EXPECT_GT(title->getContentSize().height, 20);
 
     auto* score = dynamic_cast<TextAtlas*>(Helper::seekWidgetByName(root, "score"));
     ASSERT_NE(score, nullptr);
