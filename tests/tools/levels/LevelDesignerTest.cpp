@@ -1,0 +1,204 @@
+// The level designer refuses a bad design or table with a message that names it, and writes
+// loadable path files, layouts and tables for a good one.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/chain/PathFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+struct DesignerResult {
+    int exitCode = -1;
+    std::string errors;
+};
+
+// A scratch project: one design list, a two-level campaign and the shipped table sources.
+class DesignerRun {
+public:
+    explicit DesignerRun(const std::string& name) : dir_(fs::path(testing::TempDir()) / ("orbela_designer_" + name)) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "levels");
+        fs::copy(fs::path(ORBELA_SOURCE_DIR) / "assets/csv", dir_ / "csv");
+    }
+
+    void designs(const std::string& list, const std::string& firstTwo) {
+        writeFile(dir_ / "levels/designs.json", "{\"designs\": [" + list + "]}");
+        writeFile(dir_ / "levels/campaign.json",
+                  R"({"first_id": 1001, "levels": 2, "pages": 1, "xml_every": 2, "slot_every": 2, "recent": 4,
+                      "introduce": )" + firstTwo + R"(,
+                      "ramp": {"speed": [[1, 40]], "balls": [[1, 60]], "rollIn": [[1, 12]], "colours": [[1, 3]],
+                               "specials": [[1, 2]], "weights": [[1, [1, 2, 3, 0, 0, 0, 0, 0, 0, 0]]]}})");
+    }
+
+    fs::path csv(const std::string& name) const { return dir_ / "csv" / name; }
+    fs::path out() const { return dir_ / "out"; }
+
+    DesignerResult run() const {
+        fs::path err = dir_ / "stderr.txt";
+        std::string cmd = "python3 '" ORBELA_SOURCE_DIR "/tools/leveldesigner/leveldesigner.py' --levels '" +
+                          (dir_ / "levels").string() + "' --csv '" + (dir_ / "csv").string() + "' --out '" +
+                          out().string() + "' --work '" + (dir_ / "work").string() + "' > /dev/null 2> '" +
+                          err.string() + "'";
+        int status = std::system(cmd.c_str());
+        DesignerResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.errors = readFile(err);
+        return r;
+    }
+
+private:
+    fs::path dir_;
+};
+
+// A sound single-path design: a long bend around a shooter.
+const char* kGood = R"({"name": "g1", "shooters": [[640, 180]],
+  "paths": [{"turtle": {"start": [90, 600], "heading": 0, "segments": [["L", 1000], ["A", 120, -180], ["L", 900]]}}]})";
+
+struct BadCase {
+    const char* label;
+    const char* design;
+    const char* message;
+};
+
+}  // namespace
+
+TEST(LevelDesigner, RefusesABadDesignNamingItAndTheFault) {
+    const BadCase cases[] = {
+        {"tight turn", R"({"name": "bad", "shooters": [[640, 200]],
+           "paths": [{"turtle": {"start": [90, 600], "heading": 0, "segments": [["L", 1000], ["A", 40, -180], ["L", 900]]}}]})",
+         "tighter than 55"},
+        {"track over the shooter", R"({"name": "bad", "shooters": [[640, 560]],
+           "paths": [{"turtle": {"start": [90, 600], "heading": 0, "segments": [["L", 1000], ["A", 120, -180], ["L", 900]]}}]})",
+         "of shooter 1"},
+        {"off the field", R"({"name": "bad", "shooters": [[640, 180]],
+           "paths": [{"turtle": {"start": [90, 600], "heading": 90, "segments": [["L", 200], ["A", 120, -180], ["L", 900]]}}]})",
+         "off the play field"},
+        {"path runs beside itself", R"({"name": "bad", "shooters": [[640, 200]],
+           "paths": [{"turtle": {"start": [90, 600], "heading": 0, "segments": [["L", 1000], ["A", 70, -180],
+             ["L", 300], ["A", 60, -90], ["A", 60, 90], ["L", 300]]}}]})",
+         "not under a bridge"},
+        {"two paths too close", R"({"name": "bad", "shooters": [[640, 200]],
+           "paths": [{"turtle": {"start": [90, 600], "heading": 0, "segments": [["L", 1100]]}},
+                     {"turtle": {"start": [90, 560], "heading": 0, "segments": [["L", 1100]]}}]})",
+         "closer than 56"},
+        {"second shooter on the wrong half", R"({"name": "bad", "shooters": [[1000, 180], [300, 180]], "split": 1,
+           "paths": [{"turtle": {"start": [90, 600], "heading": 0, "segments": [["L", 1000], ["A", 120, -180], ["L", 900]]}}]})",
+         "split by x"},
+        {"too short", R"({"name": "bad", "shooters": [[640, 200]],
+           "paths": [{"turtle": {"start": [90, 600], "heading": 0, "segments": [["L", 600]]}}]})",
+         "steps, outside"},
+        {"tunnel over the end", R"({"name": "bad", "shooters": [[640, 180]],
+           "paths": [{"turtle": {"start": [90, 600], "heading": 0, "segments": [["L", 1000], ["A", 120, -180], ["L", 900]]},
+                      "tunnels": [[0.9, 0.999]]}]})",
+         "covers the start or the end"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        DesignerRun d("bad");
+        d.designs(std::string(kGood) + "," + c.design, R"([[1, "g1"], [2, "bad"]])");
+        DesignerResult r = d.run();
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.errors.find("design bad"), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.find("design g1"), std::string::npos) << r.errors;
+        EXPECT_FALSE(fs::exists(d.out() / "csv/section.csv"));
+    }
+}
+
+TEST(LevelDesigner, RefusesBrokenTablesNamingTheLine) {
+    struct TableCase {
+        const char* label;
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const TableCase cases[] = {
+        {"comma inside a text", "language.csv", "4,love_full,已满,Full,已滿", "4,love_full,已满,Full, really,已滿",
+         "csv/language.csv line 4: 6 fields"},
+        {"required text missing", "language.csv", "91,slot_spin,转动,Spin,轉動\n", "", "text 91 is missing"},
+        {"format without its placeholder", "language.csv", "72,gift_gold,%d金币,%d gold,%d金幣",
+         "72,gift_gold,%d金币,gold,%d金幣", "text 72"},
+        {"player level without experience", "level.csv", "\n5,", "\n5,-", "csv/level.csv line 7"},
+        {"achievement title not in the texts", "achievement.csv", "achieve_login.png,201,301",
+         "achieve_login.png,999,301", "text 999 is not in csv/language.csv"},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        DesignerRun d("tables");
+        d.designs(kGood, R"([[1, "g1"]])");
+        std::string text = readFile(d.csv(c.file));
+        std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        writeFile(d.csv(c.file), text);
+        DesignerResult r = d.run();
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+    }
+}
+
+TEST(LevelDesigner, WritesPathsTheGameReadsAndTablesForEveryLevel) {
+    DesignerRun d("good");
+    // a second design that crosses itself, so one path file carries a bridge
+    d.designs(std::string(kGood) + R"(, {"name": "g2", "shooters": [[1000, 330]],
+      "paths": [{"turtle": {"start": [60, 400], "heading": 0, "segments": [
+        ["L", 440], ["A", 100, 270], ["L", 250], ["A", 90, 90], ["L", 300], ["A", 100, 90], ["L", 250]]}}]})",
+              R"([[1, "g1"], [2, "g2"]])");
+    DesignerResult r = d.run();
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+
+    for (const char* stem : {"g1_1", "g2_1"}) {
+        SCOPED_TRACE(stem);
+        std::string bin = readFile(d.out() / "path" / (std::string(stem) + ".dat"));
+        PathData fromBinary, fromXml;
+        std::string error;
+        ASSERT_TRUE(readPathBinary(reinterpret_cast<const uint8_t*>(bin.data()), bin.size(), fromBinary, error)) << error;
+        ASSERT_TRUE(readPathXml(readFile(d.out() / "path" / (std::string(stem) + ".xml")), fromXml, error)) << error;
+        ASSERT_GT(fromBinary.steps.size(), 500u);
+        ASSERT_EQ(fromBinary.steps.size(), fromXml.steps.size());
+        for (std::size_t i = 0; i < fromBinary.steps.size(); ++i) {
+            ASSERT_EQ(fromBinary.steps[i].position, fromXml.steps[i].position) << "step " << i;
+            ASSERT_EQ(fromBinary.steps[i].rotation, fromXml.steps[i].rotation) << "step " << i;
+        }
+        ASSERT_EQ(fromBinary.overlaps.size(), fromXml.overlaps.size());
+        for (std::size_t k = 0; k < fromBinary.overlaps.size(); ++k) {
+            EXPECT_EQ(fromBinary.overlaps[k].file, fromXml.overlaps[k].file);
+            EXPECT_EQ(fromBinary.overlaps[k].position, fromXml.overlaps[k].position);
+            EXPECT_EQ(fromBinary.overlaps[k].coveredSteps, fromXml.overlaps[k].coveredSteps);
+            EXPECT_TRUE(fs::exists(d.out() / fromBinary.overlaps[k].file)) << fromBinary.overlaps[k].file;
+        }
+    }
+    std::string bridge = readFile(d.out() / "path/g2_1.dat");
+    PathData g2;
+    std::string error;
+    ASSERT_TRUE(readPathBinary(reinterpret_cast<const uint8_t*>(bridge.data()), bridge.size(), g2, error));
+    EXPECT_EQ(g2.overlaps.size(), 1u) << "the curl crosses itself once";
+
+    std::string section = readFile(d.out() / "csv/section.csv");
+    EXPECT_NE(section.find("\n1001,1,"), std::string::npos);
+    EXPECT_NE(section.find("path/g2_1.xml"), std::string::npos) << "every second level reads the property list";
+    for (const char* f : {"csv/level.csv", "csv/achievement.csv", "csv/language.csv", "Ui/overlay_g1.csb",
+                          "Ui/overlay_g2.csb", "path/g1_track.png", "path/g2_gate1.png"})
+        EXPECT_TRUE(fs::exists(d.out() / f)) << f;
+}
