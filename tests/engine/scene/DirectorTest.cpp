@@ -3,7 +3,7 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
-#include "engine/render/RenderTarget.h"
+#include "engine/backend/HeadlessSurface.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/time/Actions.h"
 #include "tests/engine/support/EngineTest.h"
@@ -113,46 +113,47 @@ TEST_F(SceneStack, ASceneMayReplaceItselfFromItsOwnAction) {
     EXPECT_EQ(director().getSceneStackSize(), 1u);
 }
 
-struct RecordingTarget : RenderTarget {
-    std::vector<uint8_t> covers;
-    int frames = 0;
-    void beginFrame() override { ++frames; }
-    void endFrame() override {}
-    void fillRect(const Rect&, const Color4B& c) override { covers.push_back(c.a); }
-    Renderer& nodeRenderer() override { return *reinterpret_cast<Renderer*>(this); }
-};
-
 TEST_F(SceneStack, FadePushRunsItsLengthAndKeepsTheSceneBeneath) {
-    RecordingTarget target;
-    director().setRenderer(&target);
+    auto surface = HeadlessSurface::create(128, 72);
+    ASSERT_NE(surface, nullptr);
+    director().setFrameSize(128, 72);
+    director().setRenderer(&surface->getRenderer());
+    // Brightness of the middle pixel: the scenes draw nothing, so only the white cover shows.
+    std::vector<int> cover;
+    auto sample = [&] { cover.push_back(surface->readPixels().at(64, 36).r); };
+
     LiveScene incoming;
-    auto* fade = TransitionFade::create(0.4f, incoming.scene);
-    director().pushScene(fade);
+    director().pushScene(TransitionFade::create(0.4f, incoming.scene, Color3B::white()));
     stepper.step();
+    sample();
     EXPECT_TRUE(director().isInTransition());
     // Lookups go to the scene coming in, which has entered and runs its jobs.
     EXPECT_EQ(director().getRunningScene(), incoming.scene);
     EXPECT_TRUE(incoming.scene->isRunning());
     stepper.touchDown(0, {1, 1});  // dropped: a transition is running
-    stepper.step(22);
+    for (int i = 0; i < 22; ++i) {
+        stepper.step();
+        sample();
+    }
     EXPECT_TRUE(director().isInTransition());
     stepper.step();  // frame 24 = 0.4 s
+    sample();
     EXPECT_FALSE(director().isInTransition());
     EXPECT_EQ(director().getDrawnScene(), incoming.scene);
     EXPECT_EQ(director().getSceneStackSize(), 2u);
     EXPECT_FALSE(scene->isRunning());
     EXPECT_EQ(incoming.touches, 0);
     EXPECT_GT(incoming.jobRuns, 20);
-    // The cover rises to full at the middle and falls back.
-    ASSERT_GE(target.covers.size(), 20u);
-    EXPECT_EQ(*std::max_element(target.covers.begin(), target.covers.end()), 255);
-    EXPECT_LT(target.covers.front(), 30);
-    EXPECT_LT(target.covers.back(), 30);
+    // The cover rises to full at the middle and is gone once the new scene is in.
+    EXPECT_LT(cover.front(), 40);
+    EXPECT_GT(cover[11], 240);
+    EXPECT_LT(cover[5], cover[11]);
+    EXPECT_LT(cover[20], cover[11]);
+    EXPECT_EQ(cover.back(), 0);
     director().popScene();
     stepper.step();
     EXPECT_EQ(director().getRunningScene(), scene);
     EXPECT_TRUE(scene->isRunning());
-    director().setRenderer(nullptr);
 }
 
 TEST_F(SceneStack, FadeReplaceDestroysTheOldScene) {
