@@ -1,7 +1,7 @@
 #include "game/screens/SoundManager.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 
 SoundManager* SoundManager::m_Instance = nullptr;
 
@@ -24,41 +24,38 @@ SoundManager::~SoundManager() {
     if (this == m_Instance && profile_) profile_->setVolumeListener(nullptr);
 }
 
-void SoundManager::setAudioEngine(eng::AudioEngine* audio) {
-    audio_ = audio;
-    reportedNoAudio_ = false;
-    if (audio_ && profile_) {
-        audio_->setBackgroundMusicVolume(profile_->getBackMusicVolume());
-        audio_->setEffectsVolume(profile_->getEffectMusicVolume());
-    }
+eng::AudioEngine* SoundManager::getAudioEngine() const {
+    return audio_ ? audio_ : eng::Director::getInstance()->getAudioEngine();
 }
 
-bool SoundManager::haveAudio() {
-    if (audio_) return true;
-    if (!reportedNoAudio_) eng::log("SoundManager: no audio engine attached; sounds stay silent");
-    reportedNoAudio_ = true;
-    return false;
+void SoundManager::setAudioEngine(eng::AudioEngine* audio) {
+    audio_ = audio;
+    if (profile_) {
+        setBackgroundSoundVolume(profile_->getBackMusicVolume());
+        setEffectSoundVolume(profile_->getEffectMusicVolume());
+    }
 }
 
 void SoundManager::playBackgroundSound(const std::string& path, bool loop) {
     if (profile_ && profile_->getBackMusicVolume() == 0.0f) return;
-    if (haveAudio()) audio_->playBackgroundMusic(path, loop);
+    if (eng::AudioEngine* audio = getAudioEngine()) audio->playBackgroundMusic(path, loop);
 }
 
 uint32_t SoundManager::playEffectSound(const std::string& path, bool loop, float pitch, float pan, float gain) {
     if (profile_ && profile_->getEffectMusicVolume() == 0.0f) return kNoEffect;
-    if (!haveAudio()) return kNoEffect;
-    return audio_->playEffect(path, loop, pitch, pan, gain);
+    eng::AudioEngine* audio = getAudioEngine();
+    return audio ? audio->playEffect(path, loop, pitch, pan, gain) : kNoEffect;
 }
 
 void SoundManager::stopEffectSound(uint32_t id) {
-    if (id != kNoEffect && audio_) audio_->stopEffect(id);
+    if (id == kNoEffect) return;
+    if (eng::AudioEngine* audio = getAudioEngine()) audio->stopEffect(id);
 }
 
 void SoundManager::setBackgroundSoundVolume(float v) {
-    if (audio_) audio_->setBackgroundMusicVolume(v);
+    if (eng::AudioEngine* audio = getAudioEngine()) audio->setBackgroundMusicVolume(v);
 }
 
 void SoundManager::setEffectSoundVolume(float v) {
-    if (audio_) audio_->setEffectsVolume(v);
+    if (eng::AudioEngine* audio = getAudioEngine()) audio->setEffectsVolume(v);
 }

@@ -18,16 +18,16 @@ public:
     static SoundManager* getInstance();
     static void destroyInstance();
 
-    // Neither is owned. Without an audio engine nothing plays.
+    // Neither is owned. A null audio engine means the director's, looked up on every call (the
+    // program may swap it for a real one at any time).
     SoundManager(eng::AudioEngine* audio, PlayerInfo* profile);
     ~SoundManager() override;
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
-    // The engine sounds go to; the process's instance starts without one until the program
-    // attaches its audio engine.
+    // The engine sounds go to (null: the director's); the profile's volumes are applied to it.
     void setAudioEngine(eng::AudioEngine* audio);
-    eng::AudioEngine* getAudioEngine() const { return audio_; }
+    eng::AudioEngine* getAudioEngine() const;
 
     void playBackgroundSound(const std::string& path, bool loop);
     // kNoEffect when nothing was started.
@@ -38,10 +38,7 @@ public:
     void setEffectSoundVolume(float v) override;
 
 private:
-    bool haveAudio();
-
     static SoundManager* m_Instance;
     eng::AudioEngine* audio_;
     PlayerInfo* profile_;
-    bool reportedNoAudio_ = false;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/audio/RecordingAudio.h"
+#include "engine/scene/Director.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/SoundManager.h"
 
@@ -75,16 +78,25 @@ TEST(SoundManager, RaisingTheVolumeDoesNotStartMusicThatWasRefused) {
     EXPECT_EQ(rig.audio.currentMusic(), "Sound/gamescene.mp3");
 }
 
-TEST(SoundManager, WithoutAnAudioEngineNothingPlaysAndAttachingOneAppliesTheVolumes) {
+TEST(SoundManager, WithoutItsOwnEngineItPlaysThroughTheDirectorsCurrentOne) {
+    eng::Director* director = eng::Director::getInstance();
     PlayerInfo profile;
     SoundManager sound(nullptr, &profile);
     profile.setEffectMusicVolume(0.25f, false);
-    EXPECT_EQ(sound.playEffectSound("Sound/x.mp3"), SoundManager::kNoEffect);
-    sound.playBackgroundSound("Sound/y.mp3", true);
-    eng::RecordingAudio audio;
-    sound.setAudioEngine(&audio);
-    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.25f);
+    auto first = std::make_unique<eng::RecordingAudio>();
+    eng::RecordingAudio* firstAudio = first.get();
+    director->setAudioEngine(std::move(first));
+    sound.setAudioEngine(nullptr);  // applies the profile's volumes to the director's engine
+    EXPECT_FLOAT_EQ(firstAudio->getEffectsVolume(), 0.25f);
     EXPECT_NE(sound.playEffectSound("Sound/x.mp3"), SoundManager::kNoEffect);
+    EXPECT_EQ(firstAudio->effectPlayCount("Sound/x.mp3"), 1);
+    // The program swaps in another engine: the next sound goes there, nothing dangles.
+    auto second = std::make_unique<eng::RecordingAudio>();
+    eng::RecordingAudio* secondAudio = second.get();
+    director->setAudioEngine(std::move(second));
+    sound.playBackgroundSound("Sound/mainscene.mp3", true);
+    EXPECT_EQ(secondAudio->currentMusic(), "Sound/mainscene.mp3");
+    director->setAudioEngine(nullptr);
 }
 
 }  // namespace
