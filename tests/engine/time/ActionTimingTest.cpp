@@ -237,6 +237,29 @@ TEST_F(ActionTiming, ProgressDrivesAPercentage) {
     EXPECT_FLOAT_EQ(g->pct, 100.f);
 }
 
+TEST_F(ActionTiming, AnActionRunFromACallbackStartsInTheNextFrame) {
+    node()->runAction(CallFunc::create([this] { node()->runAction(MoveBy::create(2.f / 60, {60, 0})); }));
+    stepper.step();
+    EXPECT_EQ(node()->getPositionX(), 0.f);
+    stepper.step();
+    EXPECT_NEAR(node()->getPositionX(), 30.f, 1e-3);
+    stepper.step();
+    EXPECT_FLOAT_EQ(node()->getPositionX(), 60.f);
+    EXPECT_EQ(node()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTiming, ACloneRunsOnASecondNodeAndTheOriginalIsRefusedThere) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    auto* move = MoveBy::create(0.1f, {10, 0});
+    node()->runAction(move);
+    other->runAction(move);  // already running on the first node: refused with a log line
+    other->runAction(move->clone());
+    stepper.step(6);
+    EXPECT_FLOAT_EQ(node()->getPositionX(), 10.f);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 10.f);
+}
+
 TEST_F(ActionTiming, StoppingFromInsideACallbackEndsTheSequence) {
     int after = 0;
     node()->runAction(Sequence::create(CallFunc::create([&] { node()->stopAllActions(); }),

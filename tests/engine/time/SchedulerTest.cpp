@@ -142,5 +142,31 @@ TEST_F(SchedulerJobs, CleanupStopsJobsOfTheWholeSubtree) {
     EXPECT_EQ(runs, 0);
 }
 
+TEST(SchedulerAlone, TargetsThatAreNotNodesPauseAndResume) {
+    Scheduler s;
+    int a = 0, b = 0;
+    int ta = 0, tb = 0;  // any address serves as a target
+    s.schedule([&](float) { ++a; }, &ta, 0.f, false, "a");
+    s.schedule([&](float) { ++b; }, &tb, 0.f, true, "b");  // starts paused
+    s.update(1.f / 60);
+    s.pauseTarget(&ta);
+    s.resumeTarget(&tb);
+    s.update(1.f / 60);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_TRUE(s.isTargetPaused(&ta));
+    s.unscheduleAllForTarget(&tb);
+    s.update(1.f / 60);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(s.jobCount(), 1u);
+    // Clearing everything from inside a job leaves the rest of the tick alone.
+    s.resumeTarget(&ta);
+    s.schedule([&](float) { s.unscheduleAll(); }, &tb, 0.f, false, "clear");
+    s.update(1.f / 60);
+    s.update(1.f / 60);
+    EXPECT_EQ(a, 2);  // ran in the tick that cleared (it came first), then never again
+    EXPECT_EQ(s.jobCount(), 0u);
+}
+
 }  // namespace
 }  // namespace eng::test
