@@ -1,7 +1,9 @@
 #include "desktop/DemoScene.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -13,6 +15,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
+#include "engine/ui/Button.h"
 
 namespace demo {
 
@@ -112,6 +115,7 @@ Scene* createDemoScene() {
 
     // Seven balls from one grey picture, recoloured, rolling.
     RefPtr<Texture> ball(makeGreyBall(72));
+    auto balls = std::make_shared<std::vector<Sprite*>>();  // children of the scene, which outlives the button
     for (int i = 0; i < 7; ++i) {
         Sprite* b = spriteOf(ball.get());
         b->setProgram("recolour");
@@ -120,6 +124,25 @@ Scene* createDemoScene() {
         b->runAction(RepeatForever::create(RotateBy::create(2.0f + i * 0.2f, 360)));
         b->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.6f, {0, 18}), MoveBy::create(0.6f, {0, -18}))));
         scene->addChild(b, 2);
+        balls->push_back(b);
+    }
+
+    // A button that passes every ball's colour on to its neighbour.
+    TextureCache* textures = director->getTextureCache();
+    textures->addTexture("demo/button.png", makeRoundedPanel(220, 64, 28, {250, 150, 60, 255}));
+    textures->addTexture("demo/button_pressed.png", makeRoundedPanel(220, 64, 28, {210, 110, 30, 255}));
+    ui::Button* button = ui::Button::create("demo/button.png", "demo/button_pressed.png");
+    if (button) {
+        button->setTitleText("Shift 换色");
+        button->setTitleFontSize(28);
+        button->setTitleColor({255, 255, 255});
+        button->setPosition({win.width / 2, win.height / 2 - 110});
+        auto shift = std::make_shared<int>(0);
+        button->addClickEventListener([balls, shift](Ref*) {
+            ++*shift;
+            for (std::size_t i = 0; i < balls->size(); ++i) (*balls)[i]->setColor(kBallTints[(i + *shift) % 7]);
+        });
+        scene->addChild(button, 3);
     }
 
     // A warm panel with a digit counter.
