@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "desktop/DesktopHost.h"
@@ -162,6 +163,98 @@ TEST(DesktopHost, ExitAdvertEndsTheProgramAndLogsCarryThePrefix) {
     host.showlog("resumed");
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0], "[host] resumed");
+}
+
+}  // namespace
+
+// The host's own screens over a running scene, driven by real touches through the engine.
+#include "desktop/HostOverlays.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Stepper.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+class HostScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::getInstance()->reset();
+        scene = eng::Scene::create();
+        eng::Director::getInstance()->runWithScene(scene);
+        host.setScreens(&overlays);
+    }
+    void TearDown() override { eng::Director::getInstance()->reset(); }
+    // Host first, then the engine's frame, as the desktop loop runs them.
+    std::vector<HostEntryCall> frames(int n) {
+        std::vector<HostEntryCall> posted;
+        for (int i = 0; i < n; ++i) {
+            host.update(kFrame);
+            for (const auto& c : host.entries().take()) posted.push_back(c);
+            stepper.step(1);
+        }
+        return posted;
+    }
+    eng::Node* overlay(const char* name) { return scene->getChildByName(name); }
+    eng::Vec2 worldOf(const char* overlayName, const char* child) {
+        eng::Node* c = overlay(overlayName)->getChildByName(child);
+        return c->convertToWorldSpaceAR({});
+    }
+
+    DesktopHost host;
+    HostOverlays overlays;
+    eng::Scene* scene = nullptr;
+    eng::Stepper stepper;
+};
+
+TEST_F(HostScreens, VideoScreenCountsDownAndCompletes) {
+    host.loadVideoLoaded();
+    frames(60);
+    host.showVideoAdv();
+    ASSERT_NE(overlay(HostOverlays::kVideoName), nullptr);
+    auto* countdown = dynamic_cast<eng::ui::Text*>(overlay(HostOverlays::kVideoName)->getChildByName("countdown"));
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->getString(), "5");
+    frames(61);
+    EXPECT_EQ(countdown->getString(), "4");
+    auto posted = frames(240);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].entry, HostEntry::RewardedVideoComplete);
+    EXPECT_EQ(overlay(HostOverlays::kVideoName), nullptr);
+}
+
+TEST_F(HostScreens, CloseButtonEndsTheVideoWithoutReward) {
+    host.loadVideoLoaded();
+    frames(60);
+    host.showVideoAdv();
+    frames(30);
+    stepper.tap({100, 650});  // anywhere but the button: the video plays on
+    frames(3);
+    EXPECT_TRUE(host.isVideoPlaying());
+    stepper.tap(worldOf(HostOverlays::kVideoName, "close"));
+    frames(3);
+    EXPECT_FALSE(host.isVideoPlaying());
+    EXPECT_EQ(overlay(HostOverlays::kVideoName), nullptr);
+    EXPECT_TRUE(frames(400).empty());
+}
+
+TEST_F(HostScreens, RanksOverlayShowsTheBestAndClosesOnATap) {
+    host.commitScore(4200);
+    host.commitSectionLevel(7);
+    host.commitExp(990);
+    host.showAllRank();
+    eng::Node* ranks = overlay(HostOverlays::kRanksName);
+    ASSERT_NE(ranks, nullptr);
+    std::vector<std::string> texts;
+    for (eng::Node* child : ranks->getChildren())
+        if (auto* t = dynamic_cast<eng::ui::Text*>(child)) texts.push_back(t->getString());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Total score  4200"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Levels passed  7"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Experience  990"), texts.end());
+    stepper.tap({640, 100});
+    frames(3);
+    EXPECT_FALSE(host.isRankShown());
+    EXPECT_EQ(overlay(HostOverlays::kRanksName), nullptr);
 }
 
 }  // namespace
