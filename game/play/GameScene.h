@@ -1,0 +1,173 @@
+#pragma once
+// The layer one level is played in. It builds the play field, one chain per path file and one or two
+// shooters from the level's record, waits for every chain to agree before it changes state, and owns
+// what spans chains: shots in flight, score and combos, the supply of effect balls and their effects.
+// The chains reach it as the running scene's child "GameScene".
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "game/chain/GameSceneLink.h"
+#include "game/chain/RandPicker.h"
+#include "game/chain/ShootBall.h"
+#include "game/host/ScreenNavigation.h"
+#include "game/play/PlayState.h"
+
+namespace eng {
+class EventListenerTouchAllAtOnce;
+class Scene;
+class Touch;
+namespace ui {
+class Button;
+class ImageView;
+class LoadingBar;
+class TextAtlas;
+class Widget;
+}  // namespace ui
+}  // namespace eng
+
+struct csvSection_s;
+class Ball;
+class Emitter;
+class GameLine;
+
+class GameScene : public eng::Layer, public GameSceneLink, public ResumableLevel {
+public:
+    static constexpr float kShotSpeed = 2000.0f;     // points per second
+    static constexpr float kComboWindow = 1.2f;      // seconds between bursts that still chain
+    static constexpr float kScoreTick = 0.04f;       // the shown score's count-up interval
+    static constexpr float kStrikeTick = 0.2f;       // one steel ball per tick
+    static constexpr float kHourglassStop = 5.0f;    // seconds the chains stand still
+    static constexpr float kSublineTime = 10.0f;     // seconds the aim line shows
+    static constexpr int kHourglassWaitTag = 777;
+
+    // A scene holding a new level layer as its only child; null when the level cannot be built.
+    static eng::Scene* createScene(int levelId);
+    static GameScene* create(int levelId);
+    bool init(int levelId);
+
+    void createLine(const std::string& layoutFile);
+    void prepare();
+    void start();
+    void startRotationEmitter(float dt);
+    void update(float dt) override;
+
+    // --- what the chains report ------------------------------------------------------
+    void addEffectBall() override;
+    void addBallNum(int n) override;
+    void notifyPrepareEndState() override;
+    void notifyRollingState() override;
+    bool isCanResurrect() override { return canResurrect; }
+    void _pause() override;
+    void _resume() override;
+    void notifyResurrection() override;
+    void notifyFailState() override;
+    void notifyFailEndState() override;
+    void notifyWinWaitState() override;
+    void notifyWinEndState() override;
+    void addScore(int points) override;
+    void addCombo(const eng::Vec2& position) override;
+    void changeEmitterBallType() override;
+    void addSpecailShootBall(int effect) override;
+    void pauseroll() override;
+    void strikeEffect() override;
+    void subLineEffect() override;
+    void burst(Ball* ball) override;
+    eng::Node* getPlayField() override;
+
+    // --- queries ------------------------------------------------------------------------
+    int getBallSize() const;
+    bool isAllBallCreate() const;
+    bool isNeedAssignShootBall() const { return isAllBallCreate(); }
+    bool canShoot() const;
+    std::vector<int> getTypes() const;
+    Ball* getRandomEmitterBall();
+    eng::Vec2 getNearPos(const eng::Vec2& from, const eng::Vec2& to) const;
+    void HideGameLine();
+    void setCanResurrect(bool can) { canResurrect = can; }
+    const csvSection_s* getRecord() const { return record_; }
+
+    // --- touches and shots ----------------------------------------------------------------
+    void onTouchsBegan(const std::vector<eng::Touch*>& touches);
+    void onTouchsMoved(const std::vector<eng::Touch*>& touches);
+    void onTouchsEnded(const std::vector<eng::Touch*>& touches);
+    int getEmitterIndex(const eng::Vec2& location) const;
+    Emitter* getEmitterById(int id) const;
+    Ball* getEmitterBall(Emitter* shooter);
+    void shootBall(const eng::Vec2& target, Emitter* shooter);
+    void updataShootBall(float dt);
+    void clearShootBall();
+
+    // --- score, combos and effects ------------------------------------------------------------
+    void initRand();
+    void scheduleScore(float dt);
+    void updataScroe();
+    void addComboxEffect(int n, const eng::Vec2& position);
+    void updataSpecailList(float dt);
+    void resumeroll();
+    void autoShoot(float dt);
+    void showSubline(float dt);
+
+    // Members, named as the game has always named them.
+    int levelId = 0;
+    int emitterSplit = 0;
+    std::vector<Emitter*> emitters;   // children of playField
+    std::vector<GameLine*> lines;     // children of overlay
+    eng::ui::Widget* overlay = nullptr;
+    eng::ui::ImageView* playField = nullptr;
+    eng::ui::TextAtlas* scoreText = nullptr;
+    eng::ui::TextAtlas* levelText = nullptr;
+    eng::ui::LoadingBar* progressBar = nullptr;
+    eng::ui::Button* pauseButton = nullptr;
+    PlayState playState = PlayState::Created;
+    bool paused = false;
+
+    std::vector<Shoot_ball> shotBalls;
+    float shotSpeed = kShotSpeed;
+
+    int score = 0;
+    int shownScore = 0;
+    int comboCount = 0;
+    float comboTimer = 0;
+    int specialCount = 0;
+    int specialsGiven = 0;
+    bool specialPending = false;
+    int totalBalls = 0;
+    int ballsDealt = 0;
+    int ballsPerSpecial = 0;
+    std::deque<int> specialQueue;
+    bool strikeActive = false;
+    int strikeShots = 0;
+    float sublineTimer = 0;
+    bool hourglassActive = false;
+    std::unique_ptr<rand_range> specialGate;
+    std::unique_ptr<rand_range> rainbowGate;
+    std::unique_ptr<rand_rer> colourPicker;
+
+    bool canResurrect = true;
+
+protected:
+    GameScene() = default;
+    ~GameScene() override;
+    template <class T, class... A>
+    friend T* eng::createAutoreleased(A&&...);
+
+private:
+    bool buildPlayField();
+    bool buildShooters();
+    void placeHud();
+    void aimEmitter(Emitter* shooter, const eng::Vec2& location);
+    void startJob(const std::string& key, float interval, void (GameScene::*job)(float));
+    void stopJob(const std::string& key);
+    void shakeView();
+    void showHourglass();
+    void refuse(const std::string& why) const;
+    void reportEnd(const char* what) const;
+
+    const csvSection_s* record_ = nullptr;
+    eng::EventListenerTouchAllAtOnce* touchListener_ = nullptr;
+    unsigned flightEpoch_ = 0;  // changes when the flight list is cleared under a running flight step
+};
