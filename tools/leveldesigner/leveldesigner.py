@@ -108,7 +108,8 @@ def load_designs(levels_dir):
 def layout_of(design, gates):
     children = [{"type": "ImageView", "name": "track", "image": {"file": "path/%s_track.png" % design.name},
                  "position": [640, 360], "z": 0}]
-    children.append({"type": "Node", "name": "entrance", "children": [
+    # a panel, so the level layer finds it whether it looks among children or widgets
+    children.append({"type": "Panel", "name": "entrance", "size": [1280, 720], "touchEnabled": False, "children": [
         {"type": "ImageView", "name": "gate%d" % (k + 1), "image": {"file": name}, "position": [x, y]}
         for k, (name, x, y) in enumerate(gates)]})
     doc = {"format": "orbela-layout", "version": 1,
@@ -123,7 +124,7 @@ def write_design(design, out, raster):
     for path in design.paths:
         for k, o in enumerate(path.overlaps):
             o.picture = "path/%s_lap%d.png" % (path.stem, k + 1)
-            o.box = render.overlap_box(o, 64 if o.kind == "tunnel" else 56)
+            o.box = render.overlap_box(o, 64 if o.kind == "tunnel" else 56, [path.points[s] for s in o.steps])
             left, bottom, right, top = o.box
             o.size = (right - left, top - bottom)
             o.x, o.y = (left + right) / 2.0, (bottom + top) / 2.0

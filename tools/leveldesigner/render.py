@@ -115,10 +115,15 @@ def gate_svg(path):
         '</g></svg>'])
 
 
-def overlap_box(o, pad):
+def overlap_box(o, pad, covered_points):
+    """Bounds of the drawn stretch, grown to hold every covered ball whole (the cover test uses them)."""
     xs = [p[0] for p in o.stretch]
     ys = [p[1] for p in o.stretch]
-    return (math.floor(min(xs) - pad), math.floor(min(ys) - pad), math.ceil(max(xs) + pad), math.ceil(max(ys) + pad))
+    cx = [p[0] for p in covered_points]
+    cy = [p[1] for p in covered_points]
+    ball = 26
+    return (math.floor(min(min(xs) - pad, min(cx) - ball)), math.floor(min(min(ys) - pad, min(cy) - ball)),
+            math.ceil(max(max(xs) + pad, max(cx) + ball)), math.ceil(max(max(ys) + pad, max(cy) + ball)))
 
 
 def _offset(points, dist):

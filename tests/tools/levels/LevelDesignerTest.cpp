@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +36,9 @@ struct DesignerResult {
 // A scratch project: one design list, a two-level campaign and the shipped table sources.
 class DesignerRun {
 public:
-    explicit DesignerRun(const std::string& name) : dir_(fs::path(testing::TempDir()) / ("orbela_designer_" + name)) {
+    // One folder per process: other checkouts may run these tests at the same time.
+    explicit DesignerRun(const std::string& name)
+        : dir_(fs::path(testing::TempDir()) / ("orbela_designer_" + name + "_" + std::to_string(getpid()))) {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "levels");
         fs::copy(fs::path(ORBELA_SOURCE_DIR) / "assets/csv", dir_ / "csv");
@@ -49,6 +52,10 @@ public:
                       "ramp": {"speed": [[1, 40]], "balls": [[1, 60]], "rollIn": [[1, 12]], "colours": [[1, 3]],
                                "specials": [[1, 2]], "weights": [[1, [1, 2, 3, 0, 0, 0, 0, 0, 0, 0]]]}})");
     }
+
+    ~DesignerRun() { fs::remove_all(dir_); }
+    DesignerRun(const DesignerRun&) = delete;
+    DesignerRun& operator=(const DesignerRun&) = delete;
 
     fs::path csv(const std::string& name) const { return dir_ / "csv" / name; }
     fs::path out() const { return dir_ / "out"; }
@@ -119,7 +126,7 @@ TEST(LevelDesigner, RefusesABadDesignNamingItAndTheFault) {
         DesignerResult r = d.run();
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(r.errors.find("design bad"), std::string::npos) << r.errors;
-        EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << "exit " << r.exitCode << ": " << r.errors;
         EXPECT_EQ(r.errors.find("design g1"), std::string::npos) << r.errors;
         EXPECT_FALSE(fs::exists(d.out() / "csv/section.csv"));
     }
@@ -154,7 +161,7 @@ TEST(LevelDesigner, RefusesBrokenTablesNamingTheLine) {
         writeFile(d.csv(c.file), text);
         DesignerResult r = d.run();
         EXPECT_NE(r.exitCode, 0);
-        EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << "exit " << r.exitCode << ": " << r.errors;
     }
 }
 
