@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop/DemoScene.h"
+#include "desktop/HostSession.h"
 #include "engine/backend/HeadlessSurface.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/base/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/render/MediaCaches.h"
 #include "engine/scene/Director.h"
 #include "engine/time/FrameClock.h"
+#include "game/host/LoginScene.h"
 
 namespace {
 
@@ -85,7 +87,10 @@ int runHeadless(const Options& o) {
     d->setRenderer(&surface->getRenderer());
     d->runWithScene(demo::createDemoScene());
     long frames = o.frames >= 0 ? o.frames : 120;
-    for (long i = 0; i < frames; ++i) d->mainLoop(float(d->getAnimationInterval()));
+    for (long i = 0; i < frames; ++i) {
+        LoginScene::deliverHostEntries(float(d->getAnimationInterval()));
+        d->mainLoop(float(d->getAnimationInterval()));
+    }
     std::printf("ORBELA: ran %ld frames headless (%dx%d), %d draw calls in the last\n", frames, w, h,
                 surface->getRenderer().getLastFrameStats().drawCalls);
     int rc = 0;
@@ -139,6 +144,7 @@ int runWindow(const Options& o) {
         // Catch-up steps run the game only; the last one draws the latest state.
         for (int i = 0; i < steps; ++i) {
             d->setRenderer(i + 1 == steps ? &window->getRenderer() : nullptr);
+            LoginScene::deliverHostEntries(step);
             d->mainLoop(step);
             ++frames;
         }
@@ -157,6 +163,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     configure(eng::Director::getInstance());
+    HostSession host;
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!o.headless && !(x11 && *x11) && !(wayland && *wayland)) {
