@@ -1,0 +1,75 @@
+// One ball: its place on the path, its colour and its effect clock.
+#include "ChainHarness.h"
+
+namespace chaintest {
+namespace {
+
+using BallOnChain = ChainTest;
+
+TEST_F(BallOnChain, StepPlacesAndTurnsTheBallAlongThePath) {
+    GameLine* line = chain(circlePath(400));
+    Ball* b = put(line, 1, 50);  // an eighth of the way round: the path runs up and to the left
+    EXPECT_LT(b->getPosition().distance(line->mapData->getPos(50)), 0.001f);
+    EXPECT_NEAR(b->getRotation(), -135.0f, 0.01f);
+    b->setStep(0, true);
+    EXPECT_NEAR(b->getRotation(), -90.0f, 0.01f);
+    // Taking the step without moving on screen.
+    const eng::Vec2 at = b->getPosition();
+    b->setStep(60, false);
+    EXPECT_EQ(b->step, 60);
+    EXPECT_EQ(b->getPosition(), at);
+    // Off the path.
+    for (int s : {400, -1}) {
+        b->setStep(s, true);
+        EXPECT_EQ(b->getPosition(), eng::Vec2(-9999, -9999)) << s;
+        EXPECT_FLOAT_EQ(b->getRotation(), 0.0f) << s;
+    }
+}
+
+TEST_F(BallOnChain, ChangeTypeKeepsTheBallAndItsPlace) {
+    GameLine* line = chain(straightPath(500));
+    Ball* b = put(line, BALL_RAINBOW, 200);
+    b->changeType(BALL_YELLOW);
+    EXPECT_EQ(b->type, BALL_YELLOW);
+    EXPECT_EQ(b->rainbowMark, nullptr);
+    b->changeType(BALL_YELLOW);
+    EXPECT_EQ(b->type, BALL_YELLOW);
+    EXPECT_EQ(b->step, 200);
+}
+
+TEST_F(BallOnChain, EffectLasts15SecondsFromItsClock) {
+    struct Case {
+        std::string name;
+        int setAtFrame;      // when the effect is given (0: at creation)
+        bool restartClock;
+        int endsAfterFrame;  // the effect is gone a few frames after this one
+    };
+    const std::vector<Case> cases = {
+        {"from creation", 0, true, 900},
+        {"restarted at 10 s", 600, true, 1500},
+        {"given at 10 s without a restart", 600, false, 900},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Ball* b = Ball::create(1, 0, c.setAtFrame == 0 ? EFFECT_BOMB : EFFECT_NONE, true);
+        level->addChild(b);
+        frames(c.setAtFrame);
+        if (c.setAtFrame) b->setEffectType(EFFECT_BOMB, c.restartClock);
+        frames(c.endsAfterFrame - c.setAtFrame - 2);
+        EXPECT_EQ(b->effect, EFFECT_BOMB) << c.name;
+        frames(4);
+        EXPECT_EQ(b->effect, EFFECT_NONE) << c.name;
+        EXPECT_FALSE(b->isScheduled("updateEffectTime")) << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(BallOnChain, RollSpeedFollowsTheStepsMovedSinceLastFrame) {
+    EXPECT_EQ(Ball::mirroredFrame(3, 20), 16);
+    EXPECT_EQ(Ball::mirroredFrame(0, 20), 19);
+    EXPECT_EQ(Ball::mirroredFrame(19, 20), 0);
+    EXPECT_EQ(Ball::mirroredFrame(25, 20), 14);  // past the end it mirrors the second lap
+}
+
+}  // namespace
+}  // namespace chaintest
