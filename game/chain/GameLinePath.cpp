@@ -1,26 +1,15 @@
 // Reading a chain's path file into its steps and overlaps.
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/scene/Director.h"
 #include "game/chain/GameLine.h"
 #include "game/chain/MapData.h"
 #include "game/chain/OverlapRect.h"
 #include "game/chain/PathFile.h"
 #include "game/chain/PathLayers.h"
 
-namespace {
-
-bool readPath(const std::string& pathFile, PathData& data) {
-    bool ok = false;
-    const std::vector<uint8_t> bytes = eng::Director::getInstance()->getFileUtils()->getDataFromFile(pathFile, &ok);
-    return loadPathFile(pathFile, bytes, ok, data);
-}
-
-}  // namespace
 
 bool GameLine::loadPath(const std::string& pathFile) {
     PathData data;
-    if (!readPath(pathFile, data)) return false;
+    if (!loadPathFile(pathFile, data)) return false;  // the reader logged why
     MapData* map = MapData::create();
     for (const StepInfo& s : data.steps) map->add_info(s);
     map->retain();
