@@ -3,7 +3,13 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/render/Program.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/LabelAtlas.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Actions.h"
@@ -21,13 +27,23 @@ void missing(const std::string& what, const std::string& name) {
 }  // namespace
 
 eng::Node* frameSprite(const std::string& frame) {
-    missing("sprite frame", frame);
-    return nullptr;
+    eng::SpriteFrame* f = eng::Director::getInstance()->getSpriteFrameCache()->getSpriteFrameByName(frame);
+    if (!f) {
+        missing("sprite frame", frame);
+        return nullptr;
+    }
+    return eng::Sprite::createWithSpriteFrame(f);
 }
 
 eng::Node* pictureSprite(const std::string& file) {
-    missing("picture", file);
-    return nullptr;
+    eng::Director* director = eng::Director::getInstance();
+    if (!director->getTextureCache()->getTextureForKey(file) && !director->getFileUtils()->isFileExist(file)) {
+        missing("picture", file);
+        return nullptr;
+    }
+    eng::Sprite* sprite = eng::Sprite::create(file);
+    if (!sprite) missing("picture", file);
+    return sprite;
 }
 
 eng::Node* particles(const std::string& file, const eng::Color4F&, const eng::Color4F&) {
@@ -44,13 +60,29 @@ void playOnce(eng::Node*, const std::string&, std::function<void()> onComplete) 
     if (onComplete) onComplete();
 }
 
-eng::Node* digitText(const std::string&, const std::string& charMap, int, int, char) {
-    missing("digit map", charMap);
-    return nullptr;
+eng::Node* digitText(const std::string& text, const std::string& charMap, int itemWidth, int itemHeight,
+                     char startChar) {
+    eng::Director* director = eng::Director::getInstance();
+    eng::Texture* map = director->getTextureCache()->getTextureForKey(charMap);
+    if (!map && director->getFileUtils()->isFileExist(charMap)) map = director->getTextureCache()->addImage(charMap);
+    if (!map) {
+        missing("digit map", charMap);
+        return nullptr;
+    }
+    return eng::LabelAtlas::create(text, map, itemWidth, itemHeight, startChar);
 }
 
-void setLightenBlend(eng::Node*) {}
-void useRecolour(eng::Node*) {}
+void setLightenBlend(eng::Node* node) {
+    eng::BlendFunc lighten;
+    lighten.src = eng::BlendFunc::kDstColor;
+    lighten.dst = eng::BlendFunc::kOne;
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) sprite->setBlendFunc(lighten);
+}
+
+void useRecolour(eng::Node* node) {
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) sprite->setProgram(eng::RecolourProgram::kName);
+    for (eng::Node* child : node->getChildren()) useRecolour(child);
+}
 
 void shakeCamera() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();

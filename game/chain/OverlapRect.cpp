@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/chain/ChainMedia.h"
 #include "game/chain/OverlapCover.h"
 
 OverlapRect* OverlapRect::create(const std::string& pictureFile) {
@@ -16,15 +15,7 @@ OverlapRect* OverlapRect::create(const std::string& pictureFile) {
 }
 
 bool OverlapRect::initWithFile(const std::string& pictureFile) {
-    if (!Node::init()) return false;
-    eng::Node* picture = chainmedia::pictureSprite(pictureFile);
-    if (!picture) return false;
-    // The overlap is its picture: same size, centred on the overlap's position.
-    setContentSize(picture->getContentSize());
-    setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    picture->setAnchorPoint(eng::Vec2(0, 0));
-    picture->setPosition(0, 0);
-    addChild(picture);
+    if (!Sprite::initWithFile(pictureFile)) return false;
     setLocalZOrder(5);
     return true;
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
-class OverlapRect : public eng::Node {
+class OverlapRect : public eng::Sprite {
 public:
     // Null when the picture cannot be loaded.
     static OverlapRect* create(const std::string& pictureFile);

@@ -73,3 +73,73 @@ TEST_F(BallOnChain, RollSpeedFollowsTheStepsMovedSinceLastFrame) {
 
 }  // namespace
 }  // namespace chaintest
+
+namespace chaintest {
+namespace {
+
+TEST_F(BallOnChain, RainbowMarkComesAndGoesWithTheType) {
+    Ball* b = Ball::create(BALL_RED, 0, EFFECT_NONE, true);
+    level->addChild(b);
+    EXPECT_EQ(b->rainbowMark, nullptr);
+    b->changeType(BALL_RAINBOW);
+    ASSERT_NE(b->rainbowMark, nullptr);
+    EXPECT_EQ(b->rainbowMark->getParent(), b);
+    EXPECT_EQ(b->rainbowMark->getLocalZOrder(), 100);
+    eng::Node* mark = b->rainbowMark;
+    b->changeType(BALL_RAINBOW);
+    EXPECT_EQ(b->rainbowMark, mark);
+    b->changeType(BALL_YELLOW);
+    EXPECT_EQ(b->rainbowMark, nullptr);
+    EXPECT_EQ(b->getChildrenCount(), 1u);  // the shadow
+}
+
+TEST_F(BallOnChain, IconBlinksFastFrom13Seconds) {
+    Ball* b = Ball::create(BALL_RED, 0, EFFECT_LIGHTNING, true);
+    level->addChild(b);
+    ASSERT_NE(b->effectIcon, nullptr);
+    EXPECT_FLOAT_EQ(b->effectIcon->getScale(), 3.0f);
+    frames(31);
+    EXPECT_NEAR(b->effectIcon->getScale(), 1.0f, 0.001f);  // popped in over 0.5 s
+    frames(780 - 31 - 2);
+    EXPECT_FALSE(b->iconBlinking);
+    frames(4);
+    EXPECT_TRUE(b->iconBlinking);
+    // A full fade out and in every 0.2 s.
+    int low = 255, high = 0;
+    for (int f = 0; f < 12; ++f) {
+        frames(1);
+        low = std::min<int>(low, b->effectIcon->getOpacity());
+        high = std::max<int>(high, b->effectIcon->getOpacity());
+    }
+    EXPECT_LT(low, 45);
+    EXPECT_GT(high, 210);
+    frames(120);
+    EXPECT_EQ(b->effectIcon, nullptr);
+    EXPECT_EQ(b->effect, EFFECT_NONE);
+}
+
+TEST_F(BallOnChain, ShooterIconsDoNotPopOrBlinkSlowly) {
+    Ball* b = Ball::create(BALL_RED, 0, EFFECT_BOMB, false);
+    level->addChild(b);
+    ASSERT_NE(b->effectIcon, nullptr);
+    EXPECT_FLOAT_EQ(b->effectIcon->getScale(), 1.0f);
+    EXPECT_EQ(b->effectIcon->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(BallOnChain, CrushFadesTheBallOutAndLeavesItsParent) {
+    GameLine* line = chain(straightPath(500));
+    eng::RefPtr<Ball> b(put(line, BALL_RED, 200));
+    line->balls.clear();
+    b->crush(true, false);
+    EXPECT_TRUE(b->crushing);
+    EXPECT_EQ(spritesOfSize(line, {40, 20}), 1);  // the +10 pop-up
+    frames(6);
+    EXPECT_LT(b->getOpacity(), 200);
+    EXPECT_EQ(b->getParent(), line);
+    frames(7);
+    EXPECT_EQ(b->getParent(), nullptr);
+    EXPECT_FALSE(b->crushing);
+}
+
+}  // namespace
+}  // namespace chaintest

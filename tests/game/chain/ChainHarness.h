@@ -8,8 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "game/screens/SoundManager.h"
 #include "engine/scene/Scene.h"
 #include "game/chain/Ball.h"
 #include "game/chain/GameLine.h"
@@ -117,17 +124,53 @@ inline GameLine::RunTable table(std::array<std::uint32_t, 10> weights = {1, 1, 1
     return t;
 }
 
+// Small pictures made here stand in for the game's art: every frame and picture the chain names.
+inline void installFixtureArt() {
+    eng::Director* d = eng::Director::getInstance();
+    auto texture = [](int w, int h, eng::Color4B fill) {
+        return eng::Texture::createWithImage(eng::Image(w, h, fill));
+    };
+    eng::Texture* sheet = texture(8, 8, {200, 200, 200, 255});
+    for (const char* name : {"shadow.png", "caiqiu.png", "huoyan.png", "shandian.png", "shalou.png",
+                             "gangzhu.png", "zhunxin.png", "entrance1.png", "star.png", "add.png"})
+        d->getSpriteFrameCache()->addSpriteFrame(eng::SpriteFrame::create(sheet, eng::Rect(0, 0, 8, 8)), name);
+    d->getTextureCache()->addTexture("temp/add10.png", texture(40, 20, {255, 255, 0, 255}));
+    d->getTextureCache()->addTexture("temp/jietu.png", texture(16, 9, {255, 255, 255, 255}));
+    d->getTextureCache()->addTexture("temp/scorenum.png", texture(220, 32, {255, 255, 255, 255}));
+}
+
 class ChainTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Director::getInstance()->reset();
+        installFixtureArt();
+        SoundManager::getInstance()->setAudioEngine(eng::Director::getInstance()->getAudioEngine());
         orbela::testing::reseedRandomEngine(20240601);
         scene = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(scene);
         level = TestLevel::create();
         scene->addChild(level);
     }
-    void TearDown() override { eng::Director::getInstance()->reset(); }
+    void TearDown() override {
+        SoundManager::getInstance()->setAudioEngine(nullptr);
+        eng::Director::getInstance()->reset();
+    }
+
+    // Effects played since the test began, by file.
+    std::vector<std::string> sounds() const {
+        std::vector<std::string> out;
+        auto* audio = dynamic_cast<eng::RecordingAudio*>(eng::Director::getInstance()->getAudioEngine());
+        if (!audio) return out;
+        for (const auto& e : audio->eventsOf(eng::AudioEvent::Kind::PlayEffect)) out.push_back(e.path);
+        return out;
+    }
+    // Children of a node drawn from a picture or frame of this texture size.
+    static int spritesOfSize(const eng::Node* node, eng::Size size) {
+        int n = 0;
+        for (eng::Node* c : node->getChildren())
+            if (auto* s = dynamic_cast<eng::Sprite*>(c); s && s->getContentSize() == size) ++n;
+        return n;
+    }
 
     GameLine* chain(MapData* map, int ballCount = 50, int rollInCount = 20, float speed = 50,
                     const GameLine::RunTable& t = table()) {

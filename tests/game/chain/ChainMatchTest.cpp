@@ -1,5 +1,6 @@
 // Matching after a shot joins, gap closing, recoils and chain reactions.
 #include "ChainHarness.h"
+#include "engine/scene/LabelAtlas.h"
 
 namespace chaintest {
 namespace {
@@ -161,6 +162,34 @@ TEST_F(ChainGap, BurstBallsHandTheirEffectsToTheLevel) {
     EXPECT_EQ(level->count("pauseroll"), 1);
     EXPECT_EQ(level->count("strikeEffect"), 1);
     EXPECT_EQ(level->count("subLineEffect"), 1);
+}
+
+}  // namespace
+}  // namespace chaintest
+
+namespace chaintest {
+namespace {
+
+TEST_F(ChainMatch, BurstShowsItsPointsOnThePlayField) {
+    GameLine* line = chain(straightPath(1000));
+    row(line, {R, R, R, R}, 400);
+    ASSERT_TRUE(line->crush(line->balls[1].get(), true));
+    std::vector<std::string> texts;
+    for (eng::Node* c : level->playField->getChildren())
+        if (auto* digits = dynamic_cast<eng::LabelAtlas*>(c)) texts.push_back(digits->getString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"40"}));
+    EXPECT_EQ(spritesOfSize(level->playField, {8, 8}), 1);  // the plus sign
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/xiaochu.mp3"}));
+    frames(70);  // the pop-up rises and leaves
+    EXPECT_EQ(level->playField->getChildrenCount(), 0u);
+}
+
+TEST_F(ChainMatch, ShotsSoundOnContactAndAtAMeetingWithoutAMatch) {
+    GameLine* line = chain(straightPath(1000));
+    row(line, {R, B}, 400);
+    Shoot_ball shot = shotAt(level, Y, onStraight(400) - eng::Vec2(1, 0));
+    ASSERT_TRUE(line->updataShootBall(shot));
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/attact.mp3"}));
 }
 
 }  // namespace

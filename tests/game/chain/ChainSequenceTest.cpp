@@ -95,3 +95,51 @@ TEST_F(ChainSequence, SweepTicksEvery002Seconds) {
 
 }  // namespace
 }  // namespace chaintest
+
+namespace chaintest {
+namespace {
+
+TEST_F(ChainSequence, EndMarkerPointsAlongTheLastStep) {
+    GameLine* line = chain(straightPath(300));
+    eng::Node* marker = line->getChildByName("entrance1");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->getLocalZOrder(), 1000);
+    EXPECT_EQ(marker->getPosition(), eng::Vec2(598, 360));
+    EXPECT_NEAR(marker->getRotation(), -90.0f, 0.001f);
+    MapData* down = MapData::create();
+    for (int i = 0; i < 100; ++i) down->add_info({eng::Vec2(100, 700 - 2.0f * i), eng::Vec2(0, -1)});
+    GameLine* other = chain(down);
+    EXPECT_NEAR(other->getChildByName("entrance1")->getRotation(), 0.0f, 0.001f);
+}
+
+TEST_F(ChainSequence, TrailPutsOneFadingStarAFrame) {
+    GameLine* line = chain(straightPath(1000));
+    line->start();
+    frames(10);
+    // Eight-point frames: the stars and the end marker.
+    EXPECT_EQ(spritesOfSize(line, {8, 8}) - 1, 10);
+    frames(110);  // the last star, at frame 84, has faded
+    EXPECT_EQ(spritesOfSize(line, {8, 8}) - 1, 0);
+}
+
+TEST_F(ChainSequence, SweepShowsOnePictureEvery25Steps) {
+    GameLine* line = chain(straightPath(1000), 1);
+    line->dealt = 1;
+    line->headStep = 760;
+    line->waitwin();
+    line->win();
+    frames(14);
+    EXPECT_EQ(spritesOfSize(line, {40, 20}), 10);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/win.mp3"}));
+}
+
+TEST_F(ChainSequence, LeftoverBallsBurstWithTheirPopUps) {
+    GameLine* line = chain(straightPath(1000));
+    row(line, {1, 2, 3}, 300);
+    line->start();
+    EXPECT_EQ(spritesOfSize(line, {40, 20}), 3);
+    EXPECT_EQ(level->score, 0);
+}
+
+}  // namespace
+}  // namespace chaintest
