@@ -1,0 +1,110 @@
+"""The level's panels and buttons: the HUD strip, progress bar, level plate, pause button,
+the shooter's body and the combo badge. Warm, rounded, with a soft inner light and a dark rim.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "art"))
+import svgkit as k  # noqa: E402
+
+INK = "#2b1a2e"
+WOOD = ("#f7c873", "#d98a3a", "#8a4a22")   # light, body, rim of every warm panel
+FONT = 'font-family="DejaVu Sans" font-weight="bold"'
+
+
+def panel(s, x, y, w, h, r, colours=WOOD, rim=3):
+    light, body, dark = colours
+    g = s.linear([(0, light, 1), (0.5, body, 1), (1, k.mix(body, dark, 0.5), 1)])
+    s.add(k.rect(x + 1, y + 3, w - 2, h - 2, rx=r, fill="#000000", fill_opacity=0.25))
+    s.add(k.rect(x, y, w, h - 2, rx=r, fill=g, stroke=dark, stroke_width=rim))
+    s.add(k.rect(x + rim + 2, y + rim + 1, w - 2 * rim - 4, (h - 2 * rim) * 0.42, rx=max(1, r - rim - 2),
+                 fill="#ffffff", fill_opacity=0.22))
+
+
+def hud_panel():
+    s = k.Svg(760, 80)
+    panel(s, 4, 4, 752, 72, 30)
+    return s.text()
+
+
+def bar_frame():
+    s = k.Svg(300, 36)
+    s.add(k.rect(2, 2, 296, 32, rx=16, fill="#3a2218", stroke="#8a4a22", stroke_width=3))
+    s.add(k.rect(6, 6, 288, 24, rx=12, fill="#1e120c"))
+    return s.text()
+
+
+def bar_fill():
+    s = k.Svg(288, 24)
+    g = s.linear([(0, "#c8ff8a", 1), (0.5, "#6ad04a", 1), (1, "#2e8a2a", 1)])
+    s.add(k.rect(0, 0, 288, 24, rx=12, fill=g))
+    s.add(k.rect(6, 3, 276, 7, rx=3.5, fill="#ffffff", fill_opacity=0.4))
+    return s.text()
+
+
+def level_plate():
+    s = k.Svg(120, 64)
+    panel(s, 3, 3, 114, 58, 26, ("#9fe0ff", "#3a9ad8", "#1c4a7a"))
+    s.add('<text x="24" y="40" text-anchor="middle" font-size="17" %s fill="#ffffff" stroke="%s" '
+          'stroke-width="2.4" paint-order="stroke">LV</text>' % (FONT, "#1c4a7a"))
+    return s.text()
+
+
+def pause_button(pressed):
+    s = k.Svg(68, 68)
+    c = ("#ffe08a", "#f0a030", "#8a4a22") if not pressed else ("#e8c070", "#c87a20", "#6a3412")
+    g = s.radial([(0, c[0], 1), (0.7, c[1], 1), (1, c[2], 1)], fy=0.3)
+    s.add(k.circle(34, 36, 30, fill="#000000", fill_opacity=0.25))
+    s.add(k.circle(34, 34 + (2 if pressed else 0), 30, fill=g, stroke=c[2], stroke_width=3))
+    dy = 2 if pressed else 0
+    for x in (24, 38):
+        s.add(k.rect(x, 20 + dy, 8, 28, rx=3, fill="#ffffff", stroke=INK, stroke_width=2))
+    return s.text()
+
+
+def shooter():
+    # Seen from above: a round base with a short barrel toward +y (the top of the picture);
+    # the current ball sits in the barrel mouth, the next one in the window at the back.
+    s = k.Svg(132, 160)
+    cx, cy = 66, 92
+    s.add(k.circle(cx, cy + 4, 58, fill="#000000", fill_opacity=0.28))
+    base = s.radial([(0, "#fbe2a8", 1), (0.6, "#d98a3a", 1), (1, "#7a3e1c", 1)], fy=0.35)
+    s.add(k.circle(cx, cy, 56, fill=base, stroke=INK, stroke_width=3))
+    barrel = s.linear([(0, "#8a4a22", 1), (0.5, "#f7c873", 1), (1, "#8a4a22", 1)], x1=0, y1=0, x2=1, y2=0)
+    s.add(k.path("M36,70 L40,6 Q66,-2 92,6 L96,70 Z", fill=barrel, stroke=INK, stroke_width=3,
+                 stroke_linejoin="round"))
+    s.add(k.ellipse(66, 8, 26, 6, fill="#5a2a14", stroke=INK, stroke_width=2))
+    # Mouth ring where the current ball rests and the window of the next one.
+    s.add(k.circle(66, 66, 30, fill="#3a1c10", stroke="#f7c873", stroke_width=3))
+    s.add(k.circle(66, 126, 22, fill="#3a1c10", stroke="#f7c873", stroke_width=2.5))
+    for a in range(0, 360, 45):
+        x, y = cx + 50 * math.sin(math.radians(a)), cy - 50 * math.cos(math.radians(a))
+        if 100 < a < 260 or a < 60 or a > 300:
+            s.add(k.circle(x, y, 3.2, fill="#fff0c8", stroke=INK, stroke_width=1.2))
+    return s.text()
+
+
+def combo_badge():
+    s = k.Svg(340, 150)
+    burst = s.radial([(0, "#fff2a0", 0.9), (0.6, "#ffb030", 0.5), (1, "#ff7a1a", 0)])
+    s.add(k.ellipse(170, 75, 168, 74, fill=burst))
+    panel(s, 20, 30, 300, 92, 40, ("#ff9ab0", "#e8406a", "#7a1432"))
+    s.add('<text x="128" y="94" text-anchor="middle" font-size="44" %s fill="#fff8e0" stroke="%s" '
+          'stroke-width="5" stroke-linejoin="round" paint-order="stroke">COMBO</text>' % (FONT, "#7a1432"))
+    s.add('<text x="250" y="92" text-anchor="middle" font-size="30" %s fill="#ffe070" stroke="%s" '
+          'stroke-width="4" paint-order="stroke">x</text>' % (FONT, "#7a1432"))
+    return s.text()
+
+
+pictures = {
+    "sheet/hud_panel.svg": hud_panel,
+    "sheet/hud_bar.svg": bar_frame,
+    "sheet/hud_bar_fill.svg": bar_fill,
+    "sheet/hud_level.svg": level_plate,
+    "sheet/hud_pause.svg": lambda: pause_button(False),
+    "sheet/hud_pause_down.svg": lambda: pause_button(True),
+    "sheet/emitter_back.svg": shooter,
+    "sheet/combo_badge.svg": combo_badge,
+}
+k.run(pictures)
