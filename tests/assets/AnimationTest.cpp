@@ -58,10 +58,11 @@ TEST(Animations, EachFileDefinesItsMovementsWithExistingFrames) {
       for (const auto& frame : mv->at("frames"))
         for (const auto& [part, display] : frame.items()) {
           EXPECT_TRUE(parts.count(part)) << m << ": part " << part;
-          if (display.contains("frame"))
+          if (display.contains("frame")) {
             EXPECT_TRUE(sheet.frames.count(display["frame"].get<std::string>())) << m << ": " << display["frame"];
-          else
+          } else {
             EXPECT_TRUE(std::filesystem::exists(runtimePath(display.at("file").get<std::string>()))) << m;
+          }
         }
     }
   }

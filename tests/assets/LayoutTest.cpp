@@ -62,7 +62,9 @@ TEST(Layouts, NodesTheGameLooksUpExistWithTheirKinds) {
     for (const NodeCase& n : nodes) {
       const nlohmann::json* node = findPath(doc.at("root"), n.path);
       ASSERT_NE(node, nullptr) << n.path;
-      if (*n.type) EXPECT_EQ(node->value("type", ""), n.type) << n.path;
+      if (*n.type) {
+        EXPECT_EQ(node->value("type", ""), n.type) << n.path;
+      }
     }
   }
 }
@@ -86,10 +88,11 @@ TEST(Layouts, EveryPictureTheyShowExists) {
     collectPictures(readJson(file).at("root"), pictures);
     EXPECT_FALSE(pictures.empty()) << file;
     for (const auto& p : pictures) {
-      if (p.contains("frame"))
+      if (p.contains("frame")) {
         EXPECT_TRUE(sheet.frames.count(p["frame"].get<std::string>())) << file << ": " << p;
-      else
+      } else {
         EXPECT_TRUE(std::filesystem::is_regular_file(runtimePath(p.at("file").get<std::string>()))) << file << ": " << p;
+      }
     }
   }
 }

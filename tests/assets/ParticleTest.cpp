@@ -36,8 +36,11 @@ TEST(Particles, EachFileIsCompleteAndFindsItsTexture) {
     EXPECT_GT(std::stoi(p["maxParticles"]), 0);
     EXPECT_GT(std::stod(p["particleLifespan"]), 0);
     double duration = std::stod(p["duration"]);
-    if (forever) EXPECT_EQ(duration, -1);
-    else EXPECT_GT(duration, 0);
+    if (forever) {
+      EXPECT_EQ(duration, -1);
+    } else {
+      EXPECT_GT(duration, 0);
+    }
     std::filesystem::path tex = runtimePath(file).parent_path() / p["textureFileName"];
     Pixels px;
     EXPECT_TRUE(decodePicture(readBytes(tex), px)) << tex;
