@@ -1,7 +1,9 @@
 // Cost of one frame of a particle system with 2,000 live particles (births and deaths included).
 #include <benchmark/benchmark.h>
 
+#include "engine/base/Ref.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/particles/ParticleSystem.h"
 
 namespace {
 
@@ -40,6 +42,21 @@ void frame(benchmark::State& state, eng::ParticleConfig::Mode mode) {
 
 void BM_ParticleFrameGravity(benchmark::State& state) { frame(state, eng::ParticleConfig::Mode::Gravity); }
 void BM_ParticleFrameRadius(benchmark::State& state) { frame(state, eng::ParticleConfig::Mode::Radius); }
+// The whole frame of a system node: simulation plus the triangles handed to the renderer.
+void BM_ParticleSystemFrameWithGeometry(benchmark::State& state) {
+    eng::RefPtr<eng::ParticleSystem> system(eng::ParticleSystem::createWithConfig(busyConfig(eng::ParticleConfig::Mode::Gravity)));
+    system->setPosition(640, 360);
+    for (int i = 0; i < 60 * 8; ++i) system->update(1.0f / 60);
+    for (auto _ : state) {
+        system->update(1.0f / 60);
+        system->buildGeometry(system->getNodeToWorldTransform());
+        benchmark::DoNotOptimize(system->getVertices().data());
+    }
+    state.counters["live"] = double(system->getParticleCount());
+    eng::AutoreleasePool::current().drain();
+}
+
+BENCHMARK(BM_ParticleSystemFrameWithGeometry)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParticleFrameGravity)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParticleFrameRadius)->Unit(benchmark::kMicrosecond);
 

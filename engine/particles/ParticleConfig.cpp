@@ -92,8 +92,8 @@ bool ParticleConfig::fromPlist(const std::string& text, ParticleConfig& out, std
         pugi::xml_node value = key.next_sibling();
         if (!value) break;
         std::string type = value.name();
-        if (type == "true" || type == "false") d[key.text().get()] = type == "true" ? "1" : "0";
-        else d[key.text().get()] = value.text().get();
+        std::string content = type == "true" ? std::string(1, '1') : type == "false" ? std::string(1, '0') : value.text().get();
+        d.emplace(key.text().get(), std::move(content));
     }
 
     ParticleConfig c;

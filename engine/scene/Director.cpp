@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationDataManager.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
+#include "engine/particles/ParticleCache.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
@@ -29,7 +30,8 @@ Director::Director()
       eventDispatcher_(std::make_unique<EventDispatcher>()),
       fileUtils_(std::make_unique<FileUtils>()),
       media_(std::make_unique<MediaCaches>()),
-      audio_(std::make_unique<RecordingAudio>()) {
+      audio_(std::make_unique<RecordingAudio>()),
+      particles_(std::make_unique<ParticleCache>()) {
     media_->useFiles(fileUtils_.get());
     animations_ = std::make_unique<AnimationDataManager>([this](const std::string& path, std::string& text) {
         bool ok = false;
@@ -333,6 +335,7 @@ void Director::reset() {
         audio_->stopBackgroundMusic();
     }
     animations_->clear();
+    particles_->clear();
     renderer_ = nullptr;
     media_->clear();
     paused_ = false;

@@ -15,6 +15,7 @@ namespace eng {
 class ActionManager;
 class AnimationDataManager;
 class AudioEngine;
+class ParticleCache;
 class EventDispatcher;
 class FileUtils;
 class KeyValueStore;
@@ -64,6 +65,8 @@ public:
     void setAudioEngine(std::unique_ptr<AudioEngine> audio);
     // The frame animations loaded so far, read through the files above.
     AnimationDataManager* getAnimationDataManager() const { return animations_.get(); }
+    // Particle files read so far.
+    ParticleCache* getParticleCache() const { return particles_.get(); }
 
     // --- scenes ---------------------------------------------------------------
     // The scene on top. While a transition runs this is the scene coming in, so that lookups among
@@ -161,6 +164,7 @@ private:
     std::unique_ptr<MediaCaches> media_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<AnimationDataManager> animations_;
+    std::unique_ptr<ParticleCache> particles_;
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;
