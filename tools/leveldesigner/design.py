@@ -211,11 +211,29 @@ def _mirror_point(p, axis):
     return (1280.0 - x if "x" in axis else x, 720.0 - y if "y" in axis else y)
 
 
+def _shifted(spec):
+    """A design whose "shift" is moved into its paths and shooters."""
+    dx, dy = spec.get("shift", (0, 0))
+    if not (dx or dy):
+        return spec
+    out = {k: v for k, v in spec.items() if k != "shift"}
+    def moved(p):
+        if "of" in p:
+            return dict(p, of=moved(p["of"]))
+        if "mirror_of" in p:
+            return p        # mirrors a path that is already moved
+        return dict(p, shift=[dx, dy])
+
+    out["paths"] = [moved(p) for p in spec["paths"]]
+    out["shooters"] = [[x + dx, y + dy] for x, y in spec["shooters"]]
+    return out
+
+
 def resolve(spec, by_name):
     """A design spec with its base design filled in: a variant mirrors and/or reverses the base."""
     if "base" not in spec:
-        return spec
-    base = resolve(by_name[spec["base"]], by_name)
+        return _shifted(spec)
+    base = _shifted(resolve(by_name[spec["base"]], by_name))
     out = dict(base)
     out.update({k: v for k, v in spec.items() if k not in ("base", "paths")})
     axis = spec.get("mirror", "")
@@ -240,6 +258,9 @@ def _variant_dense(pspec, raw_built):
     """(the base curve, the curve after this variant's mirror and reversal)."""
     if "of" not in pspec:
         d = _dense_of(pspec, raw_built)
+        dx, dy = pspec.get("shift", (0, 0))
+        if dx or dy:
+            d = [(x + dx, y + dy) for x, y in d]
         return d, d
     raw, pts = _variant_dense(pspec["of"], raw_built)
     if pspec.get("mirror"):

@@ -202,6 +202,8 @@ def review_svg(designs, shooter_clear, cols=5, scale=0.3):
         out.append('<g transform="translate(%.1f,%.1f) scale(%g)">' % (ox, oy + label, scale))
         out.append('<rect width="%d" height="%d" fill="#3a4150"/>' % (W, H))
         out.append('<rect x="30" y="65" width="1220" height="625" fill="none" stroke="#55607a" stroke-width="3"/>')
+        # the score bar hanging from the top edge
+        out.append('<rect x="260" y="0" width="760" height="80" fill="#8a93a8" fill-opacity="0.35"/>')
         for i, (sx, sy) in enumerate(d.shooters):
             x, y = _sv((sx, sy))
             out.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#ffffff" fill-opacity="0.12" stroke="#ffffff" '

@@ -3,7 +3,9 @@ import math
 
 from design import LOCAL_STEPS, MIN_SEP
 
-BOUNDS = (30.0, 30.0, 1250.0, 655.0)   # left, bottom, right, top; the HUD sits above
+BOUNDS = (30.0, 30.0, 1250.0, 655.0)   # left, bottom, right, top
+# the level's score bar hangs from the top edge over x 260..1020, 80 high: balls stay below it
+HUD = (240.0, 1040.0, 605.0)            # from x, to x, highest step
 MIN_RADIUS = 55.0       # a chain of 50-unit balls still follows a curve this tight
 SHOOTER_CLEAR = 100.0   # no track this close to a shooter
 MIN_STEPS, MAX_STEPS = 500, 6000
@@ -23,6 +25,10 @@ def _check_path(design, path, errors):
     for i, (x, y) in enumerate(pts):
         if not (left <= x <= right and bottom <= y <= top):
             errors.append("%s: step %d at (%.1f, %.1f) is off the play field" % (tag, i, x, y))
+            break
+    for i, (x, y) in enumerate(pts):
+        if HUD[0] <= x <= HUD[1] and y > HUD[2]:
+            errors.append("%s: step %d at (%.1f, %.1f) runs under the score bar" % (tag, i, x, y))
             break
     for i in range(n - 1):
         d = math.dist(pts[i], pts[i + 1])
