@@ -379,12 +379,7 @@ void Node::scheduleOnce(JobCallback job, float delay, const std::string& key) {
 
 void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
 
-void Node::unscheduleAllCallbacks() {
-    // Keeps the per-frame update, as the two are asked for separately.
-    bool hadUpdate = isUpdateScheduled();
-    scheduler().unscheduleAllForTarget(this);
-    if (hadUpdate) scheduleUpdate();
-}
+void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
 
 bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, const_cast<Node*>(this)); }
 

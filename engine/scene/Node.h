@@ -151,6 +151,7 @@ public:
     void schedule(JobCallback job, float interval, unsigned repeat, float delay, const std::string& key);
     void scheduleOnce(JobCallback job, float delay, const std::string& key);
     void unschedule(const std::string& key);
+    // Every job of this node, the per-frame update included.
     void unscheduleAllCallbacks();
     bool isScheduled(const std::string& key) const;
 

@@ -8,6 +8,15 @@ namespace eng {
 
 using detail::kTimeEpsilon;
 
+namespace {
+// An endless action has no end for the next one to follow, nor a length to share.
+bool endless(const FiniteTimeAction* a, const char* where) {
+    if (!dynamic_cast<const RepeatForever*>(a)) return false;
+    log("%s: a RepeatForever cannot run inside it; left out", where);
+    return true;
+}
+}  // namespace
+
 // --- sequence -----------------------------------------------------------------
 
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
@@ -17,7 +26,7 @@ Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actio
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     double total = 0;
     for (FiniteTimeAction* a : actions) {
-        if (!a) continue;
+        if (!a || endless(a, "Sequence")) continue;
         actions_.emplace_back(a);
         starts_.push_back(total);
         total += a->getDuration();
@@ -85,7 +94,7 @@ Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) { 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0;
     for (FiniteTimeAction* a : actions) {
-        if (!a) continue;
+        if (!a || endless(a, "Spawn")) continue;
         actions_.emplace_back(a);
         longest = std::max(longest, a->getDuration());
     }
@@ -145,6 +154,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
         log("Repeat::create: no action to repeat");
         return nullptr;
     }
+    if (endless(action, "Repeat")) return nullptr;
     return makeAction<Repeat>(action, times);
 }
 

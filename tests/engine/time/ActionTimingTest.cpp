@@ -1,4 +1,5 @@
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -150,6 +151,18 @@ TEST_F(ActionTiming, ToActionsHaveNoReverseAndSayWhy) {
     EXPECT_EQ(Sequence::create(DelayTime::create(1), MoveTo::create(1, {1, 1}))->reverse(), nullptr);
     setLogSink(nullptr);
     EXPECT_NE(logged.find("MoveTo::reverse"), std::string::npos);
+}
+
+TEST_F(ActionTiming, AnEndlessActionIsLeftOutOfFiniteOnes) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    auto* forever = RepeatForever::create(RotateBy::create(1, 90));
+    auto* seq = Sequence::create(forever, MoveBy::create(0.1f, {10, 0}));
+    EXPECT_EQ(Repeat::create(forever, 3), nullptr);
+    setLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(framesUntilDone(seq), 6);
+    EXPECT_EQ(node()->getRotation(), 0.f);
 }
 
 TEST_F(ActionTiming, RepeatForeverCarriesOverTheRemainder) {
