@@ -29,13 +29,14 @@
 
 namespace playtest {
 
-// The shooter's layout as the game has it: a body, a pivot, two ball slots and a tap area.
+// The shooter's layout: a body, a pivot, two ball slots and a tap area. The current slot sits a
+// little off the barrel so that a flight along the barrel and one from the ball differ.
 inline const char* kEmitterLayout = R"({"format": "orbela-layout", "version": 1,
  "root": {"type": "Node", "name": "UIEmitter_1", "children": [
    {"type": "ImageView", "name": "back", "size": [100, 120], "position": [0, 12], "scale": 0.89},
    {"type": "Node", "name": "click", "position": [0, 0], "z": 1},
    {"type": "Node", "name": "next", "position": [0, -30], "z": 2},
-   {"type": "Node", "name": "cur", "position": [0, 24], "z": 3},
+   {"type": "Node", "name": "cur", "position": [8, 24], "z": 3},
    {"type": "Panel", "name": "touch", "size": [60, 60], "anchor": [0.5, 0.5], "position": [0, 0],
     "touchEnabled": true, "z": 4}]}})";
 
@@ -117,7 +118,7 @@ protected:
         director->reset();
         orbela::testing::reseedRandomEngine(1234);
         director->getFileUtils()->addSearchPath(fixtureFolder(), true);
-        addFrame("crosshair.png", 640, 8);
+        addFrame("crosshair.png", 1280, 8);
         addFrame("shizixing.png", 16, 16);
         addFrame("hourglass.png", 32, 32);
         SoundManager::getInstance()->setAudioEngine(&audio);
