@@ -17,13 +17,18 @@ const nlohmann::json* findNode(const nlohmann::json& node, const std::string& na
   return nullptr;
 }
 
-// "a/b/c": c below b below a.
+// "a/b/c": a a child of the root, b a child of a, c of b: the lookups the game makes.
 const nlohmann::json* findPath(const nlohmann::json& root, const std::string& path) {
   const nlohmann::json* node = &root;
   size_t start = 0;
-  while (node && start <= path.size()) {
+  while (node) {
     size_t slash = path.find('/', start);
-    node = findNode(*node, path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const nlohmann::json* next = nullptr;
+    if (node->contains("children"))
+      for (const auto& c : (*node)["children"])
+        if (c.value("name", "") == name) next = &c;
+    node = next;
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
@@ -48,8 +53,9 @@ struct NodeCase {
 TEST(Layouts, NodesTheGameLooksUpExistWithTheirKinds) {
   const std::vector<std::pair<const char*, std::vector<NodeCase>>> cases = {
       {"Ui/GameScene_1.csb",
-       {{"back", "ImageView"}, {"back/panel2", "Panel"}, {"panel2/score", "TextAtlas"},
-        {"panel2/Image_8/pro", "LoadingBar"}, {"panel2/Image_9/level", "TextAtlas"}, {"panel2/pause", "Button"}}},
+       {{"back", "ImageView"}, {"back/panel2", "Panel"}, {"back/panel2/score", "TextAtlas"},
+        {"back/panel2/Image_8/pro", "LoadingBar"}, {"back/panel2/Image_9/level", "TextAtlas"},
+        {"back/panel2/pause", "Button"}}},
       {"Ui/UIEmitter_1.csb",
        {{"click", ""}, {"back", ""}, {"touch", ""}, {"cur", ""}, {"next", ""}}},
       {"Ui/Combox.csb", {{"back", ""}, {"back/num", "TextAtlas"}}},

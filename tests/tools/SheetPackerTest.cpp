@@ -1,7 +1,6 @@
-// The sheet packer and the archive key stream, on small made-up frames.
+// The sheet packer, on small made-up frames.
 #include <gtest/gtest.h>
 
-#include "common/KeyedArchive.h"
 #include "sheetpack/SheetPacker.h"
 
 namespace {
@@ -88,43 +87,4 @@ TEST(SheetPacker, AFullyClearFrameKeepsOneTexel) {
   ASSERT_TRUE(tools::packSheet({frame("clear.png", 16, 16, {0, 0, 0, 0})}, 256, 2, sheet, error)) << error;
   EXPECT_EQ(sheet.frames[0].trim.w, 1);
   EXPECT_EQ(sheet.frames[0].trim.h, 1);
-}
-
-TEST(KeyedArchive, KeyParsingAcceptsFourWordsOnly) {
-  tools::SheetKey key{};
-  ASSERT_TRUE(tools::parseSheetKey("0x5e1a07c3,0x9b24d816, 0x3c7f0e5a ,3565292433", key));
-  EXPECT_EQ(key[0], 0x5e1a07c3u);
-  EXPECT_EQ(key[3], 3565292433u);
-  for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "1,2,x,4", "1,2,,4", "0x1ffffffff,1,2,3"})
-    EXPECT_FALSE(tools::parseSheetKey(bad, key)) << bad;
-}
-
-TEST(KeyedArchive, KeyStreamFollowsXorshift128) {
-  // First word of xorshift128 from (1, 2, 3, 4): t = 1 ^ (1 << 11) = 2049;
-  // w = 4 ^ (4 >> 19) ^ 2049 ^ (2049 >> 8) = 4 ^ 2049 ^ 8 = 2061 (0x080d), low byte first.
-  std::vector<std::uint8_t> zeros(6, 0);
-  tools::applyKeyStream({0, 0, 0, 0}, zeros);
-  EXPECT_EQ(zeros[0], 0x0d);
-  EXPECT_EQ(zeros[1], 0x08);
-  EXPECT_EQ(zeros[2], 0x00);
-  EXPECT_EQ(zeros[3], 0x00);
-  std::vector<std::uint8_t> same(6, 0);
-  tools::applyKeyStream({1, 2, 3, 4}, same);
-  EXPECT_EQ(zeros, same);
-}
-
-TEST(KeyedArchive, RoundTripsAndRejectsTheWrongKey) {
-  std::vector<std::uint8_t> data(5000);
-  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + i / 13);
-  tools::SheetKey key = {11, 22, 33, 44};
-  std::vector<std::uint8_t> archive = tools::encodeArchive(data, key);
-  ASSERT_EQ(std::string(archive.begin(), archive.begin() + 4), "OBZ1");
-  EXPECT_EQ(archive[4] | archive[5] << 8, 5000);
-  std::vector<std::uint8_t> out;
-  std::string error;
-  ASSERT_TRUE(tools::decodeArchive(archive, key, out, error)) << error;
-  EXPECT_EQ(out, data);
-  EXPECT_FALSE(tools::decodeArchive(archive, {11, 22, 33, 45}, out, error));
-  archive.resize(6);
-  EXPECT_FALSE(tools::decodeArchive(archive, key, out, error));
 }

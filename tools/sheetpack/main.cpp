@@ -4,10 +4,11 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "common/KeyedArchive.h"
+#include "engine/render/SheetArchive.h"
 #include "sheetpack/SheetPacker.h"
 
 int main(int argc, char** argv) {
@@ -15,8 +16,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s KEY TEXTURE_NAME OUT.plist OUT.ccz REVIEW.png FRAME.png...\n", argv[0]);
     return 2;
   }
-  tools::SheetKey key{};
-  if (!tools::parseSheetKey(argv[1], key)) {
+  std::optional<eng::SheetKey> key = eng::parseSheetKey(argv[1]);
+  if (!key) {
     std::fprintf(stderr, "orbela_sheetpack: bad sheet key '%s' (want four 32-bit words)\n", argv[1]);
     return 1;
   }
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string plist = tools::sheetPlist(sheet, argv[2]);
-  if (!tools::writeFile(argv[4], tools::encodeArchive(png, key), error) ||
+  if (!tools::writeFile(argv[4], eng::encodeSheetArchive(png, *key), error) ||
       !tools::writeFile(argv[3], std::vector<std::uint8_t>(plist.begin(), plist.end()), error)) {
     std::fprintf(stderr, "orbela_sheetpack: %s\n", error.c_str());
     return 1;
