@@ -1,6 +1,6 @@
 // The desktop launcher: a window (or a headless surface when there is no display), the asset root,
 // the sheet key, and the fixed 1/60 s loop around the director.
-//   orbela [--headless] [--frames N] [--save-png FILE] [--size WxH]
+// The options are in LauncherOptions.h; a level opened with --level can replay a touch script.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,53 +12,21 @@
 
 #include "desktop/DemoScene.h"
 #include "desktop/HostSession.h"
+#include "desktop/LauncherOptions.h"
+#include "desktop/LevelLauncher.h"
+#include "desktop/TouchScript.h"
 #include "engine/backend/HeadlessSurface.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/MediaCaches.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
+#include "game/chain/RandomEngine.h"
 #include "game/host/LoginScene.h"
 
 namespace {
-
-struct Options {
-    bool headless = false;
-    long frames = -1;  // -1: until the window closes (headless: 120)
-    std::string savePng;
-    int width = 0, height = 0;  // 0: the default window
-    bool ok = true;
-};
-
-Options parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 < argc) return argv[++i];
-            std::fprintf(stderr, "orbela: %s needs a value\n", a.c_str());
-            o.ok = false;
-            return "";
-        };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--frames") {
-            char* end = nullptr;
-            const char* v = value();
-            o.frames = std::strtol(v, &end, 10);
-            if (!*v || *end || o.frames < 0) o.ok = false;
-        } else if (a == "--save-png") {
-            o.savePng = value();
-        } else if (a == "--size") {
-            if (std::sscanf(value(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0) o.ok = false;
-        } else {
-            std::fprintf(stderr, "orbela: unknown option %s\n", a.c_str());
-            o.ok = false;
-        }
-    }
-    return o;
-}
 
 // The launch rule of the view: wide screens keep 720 points of height, others 1280 of width.
 void applyDesignResolution(eng::Director* d, int w, int h) {
@@ -78,16 +46,24 @@ void configure(eng::Director* d) {
     d->setDisplayStats(false);
 }
 
-int runHeadless(const Options& o) {
+using Options = LauncherOptions;
+
+// The first scene: the level asked for, else the demonstration.
+eng::Scene* firstScene(const Options& o) { return o.level ? openLevelScene(o.level) : demo::createDemoScene(); }
+
+int runHeadless(const Options& o, const TouchScript& touches) {
     int w = o.width ? o.width : 1280, h = o.height ? o.height : 720;
     auto surface = eng::HeadlessSurface::create(w, h);
     if (!surface) return 1;
     eng::Director* d = eng::Director::getInstance();
     applyDesignResolution(d, w, h);
     d->setRenderer(&surface->getRenderer());
-    d->runWithScene(demo::createDemoScene());
+    eng::Scene* scene = firstScene(o);
+    if (!scene) return 1;
+    d->runWithScene(scene);
     long frames = o.frames >= 0 ? o.frames : 120;
     for (long i = 0; i < frames; ++i) {
+        touches.deliver(i + 1, d);
         LoginScene::deliverHostEntries(float(d->getAnimationInterval()));
         d->mainLoop(float(d->getAnimationInterval()));
     }
@@ -104,17 +80,23 @@ int runHeadless(const Options& o) {
     return rc;
 }
 
-int runWindow(const Options& o) {
+int runWindow(const Options& o, const TouchScript& touches) {
     auto window = eng::SdlWindow::create("ORBELA", o.width ? o.width : 987, o.height ? o.height : 480);
     if (!window) {
         std::printf("ORBELA: no window could be opened; running headless instead\n");
-        return runHeadless(o);
+        return runHeadless(o, touches);
     }
     std::printf("ORBELA: window open, drawing with \"%s\"%s\n", window->getRendererName().c_str(),
                 window->isAccelerated() ? "" : " (software)");
     eng::Director* d = eng::Director::getInstance();
     applyDesignResolution(d, window->getPixelsWide(), window->getPixelsHigh());
-    d->runWithScene(demo::createDemoScene());
+    attachSound();
+    eng::Scene* scene = firstScene(o);
+    if (!scene) {
+        detachSound();
+        return 1;
+    }
+    d->runWithScene(scene);
 
     eng::FrameClock clock(d->getAnimationInterval());
     const float step = float(d->getAnimationInterval());
@@ -144,12 +126,14 @@ int runWindow(const Options& o) {
         // Catch-up steps run the game only; the last one draws the latest state.
         for (int i = 0; i < steps; ++i) {
             d->setRenderer(i + 1 == steps ? &window->getRenderer() : nullptr);
+            touches.deliver(frames + 1, d);
             LoginScene::deliverHostEntries(step);
             d->mainLoop(step);
             ++frames;
         }
         if (steps == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    detachSound();
     d->reset();
     return 0;
 }
@@ -157,11 +141,18 @@ int runWindow(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o = parse(argc, argv);
+    Options o = parseLauncherOptions(argc, argv);
+    TouchScript touches;
+    std::string why;
+    if (o.ok && !o.touches.empty() && !touches.load(o.touches, why)) {
+        o.ok = false;
+        o.error = o.touches + ": " + why;
+    }
     if (!o.ok) {
-        std::fprintf(stderr, "usage: orbela [--headless] [--frames N] [--save-png FILE] [--size WxH]\n");
+        std::fprintf(stderr, "orbela: %s\n%s", o.error.c_str(), launcherUsage());
         return 2;
     }
+    if (o.seed >= 0) orbela::testing::reseedRandomEngine(static_cast<std::uint32_t>(o.seed));
     configure(eng::Director::getInstance());
     HostSession host;
     const char* x11 = std::getenv("DISPLAY");
@@ -170,5 +161,5 @@ int main(int argc, char** argv) {
         std::printf("ORBELA: no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless\n");
         o.headless = true;
     }
-    return o.headless ? runHeadless(o) : runWindow(o);
+    return o.headless ? runHeadless(o, touches) : runWindow(o, touches);
 }

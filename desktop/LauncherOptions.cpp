@@ -1,0 +1,61 @@
+#include "desktop/LauncherOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool readLong(const char* text, long& out) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!*text || *end) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* launcherUsage() {
+    return "usage: orbela [--headless] [--frames N] [--save-png FILE] [--size WxH]\n"
+           "              [--level ID] [--touches FILE] [--seed N]\n";
+}
+
+LauncherOptions parseLauncherOptions(int argc, char** argv) {
+    LauncherOptions o;
+    auto fail = [&o](const std::string& why) {
+        if (o.ok) o.error = why;
+        o.ok = false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 < argc) return argv[++i];
+            fail(a + " needs a value");
+            return "";
+        };
+        long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if (!readLong(value(), n) || n < 0) fail("--frames takes a count of frames");
+            o.frames = n;
+        } else if (a == "--save-png") {
+            o.savePng = value();
+        } else if (a == "--size") {
+            if (std::sscanf(value(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0)
+                fail("--size takes WIDTHxHEIGHT in pixels");
+        } else if (a == "--level") {
+            if (!readLong(value(), n) || n < 1001 || n > 999999) fail("--level takes a level id such as 1001");
+            o.level = static_cast<int>(n);
+        } else if (a == "--touches") {
+            o.touches = value();
+        } else if (a == "--seed") {
+            if (!readLong(value(), n) || n < 0 || n > 0xffffffffL) fail("--seed takes a number from 0 to 4294967295");
+            o.seed = n;
+        } else {
+            fail("unknown option " + a);
+        }
+    }
+    if (o.ok && !o.touches.empty() && o.level == 0) fail("--touches replays into a level: give --level too");
+    return o;
+}

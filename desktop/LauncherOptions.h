@@ -1,0 +1,20 @@
+#pragma once
+// The desktop program's command line. These are launcher options of the desktop build only: the game
+// itself takes no options.
+#include <string>
+
+struct LauncherOptions {
+    bool headless = false;
+    long frames = -1;      // -1: until the window closes (headless: 120)
+    std::string savePng;   // the last frame, headless
+    int width = 0, height = 0;  // 0: the default window
+    int level = 0;         // a level id to open directly (1001...); 0 for the usual start
+    std::string touches;   // a touch script to replay
+    long seed = -1;        // a fixed seed for the random engine, so that a replay repeats
+    bool ok = true;
+    std::string error;     // why ok is false
+};
+
+// Reads argv; on a bad option ok is false and error says which.
+LauncherOptions parseLauncherOptions(int argc, char** argv);
+const char* launcherUsage();

@@ -1,0 +1,45 @@
+#include "desktop/LevelLauncher.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationDataManager.h"
+#include "engine/backend/SdlAudio.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/play/GameScene.h"
+#include "game/screens/SoundManager.h"
+
+void loadLevelMedia() {
+    eng::Director* d = eng::Director::getInstance();
+    if (!d->getFileUtils()->isFileExist("Ui/game.plist") || !d->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist"))
+        std::printf("ORBELA: the sprite sheet Ui/game.plist did not load; pictures from it will be missing\n");
+    const char* animations[] = {
+        "FrameAnimation/baozha/baozha.ExportJson",       "FrameAnimation/roll/roll.csb",
+        "FrameAnimation/shandian2/shandian2.ExportJson", "FrameAnimation/specialeffect/specialeffect.ExportJson",
+    };
+    for (const char* file : animations)
+        if (!d->getAnimationDataManager()->addAnimationFile(file))
+            std::printf("ORBELA: the animation %s did not load\n", file);
+}
+
+eng::Scene* openLevelScene(int levelId) {
+    loadLevelMedia();
+    eng::Scene* scene = GameScene::createScene(levelId);
+    if (!scene) std::printf("ORBELA: level %d could not be opened\n", levelId);
+    return scene;
+}
+
+void attachSound() {
+    eng::Director* d = eng::Director::getInstance();
+    const eng::FileUtils* files = d->getFileUtils();
+    d->setAudioEngine(std::make_unique<eng::SdlAudio>([files](const std::string& name) {
+        return files->isFileExist(name) ? files->fullPathForFilename(name) : std::string();
+    }));
+    SoundManager::getInstance()->setAudioEngine(d->getAudioEngine());
+}
+
+void detachSound() { SoundManager::getInstance()->setAudioEngine(nullptr); }

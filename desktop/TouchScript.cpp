@@ -1,0 +1,73 @@
+#include "desktop/TouchScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/Director.h"
+
+bool TouchScript::parse(const std::string& text, std::string& error) {
+    std::vector<ScriptedTouch> read;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::istringstream fields(line);
+        ScriptedTouch t;
+        std::string kind;
+        float x = 0, y = 0;
+        std::string rest;
+        if (!(fields >> t.frame >> kind >> t.id >> x >> y) || (fields >> rest)) {
+            error = "line " + std::to_string(number) + ": expected \"frame kind id x y\"";
+            return false;
+        }
+        if (t.frame < 1) {
+            error = "line " + std::to_string(number) + ": frames count from 1";
+            return false;
+        }
+        if (kind == "down") t.kind = ScriptedTouch::Kind::Down;
+        else if (kind == "move") t.kind = ScriptedTouch::Kind::Move;
+        else if (kind == "up") t.kind = ScriptedTouch::Kind::Up;
+        else if (kind == "cancel") t.kind = ScriptedTouch::Kind::Cancel;
+        else {
+            error = "line " + std::to_string(number) + ": unknown kind \"" + kind + "\" (down, move, up, cancel)";
+            return false;
+        }
+        t.location = eng::Vec2(x, y);
+        read.push_back(t);
+    }
+    std::stable_sort(read.begin(), read.end(),
+                     [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.frame < b.frame; });
+    events_ = std::move(read);
+    return true;
+}
+
+bool TouchScript::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), error);
+}
+
+void TouchScript::deliver(long frame, eng::Director* director) const {
+    auto it = std::lower_bound(events_.begin(), events_.end(), frame,
+                               [](const ScriptedTouch& t, long f) { return t.frame < f; });
+    for (; it != events_.end() && it->frame == frame; ++it) {
+        switch (it->kind) {
+            case ScriptedTouch::Kind::Down: director->queueTouchBegan(it->id, it->location); break;
+            case ScriptedTouch::Kind::Move: director->queueTouchMoved(it->id, it->location); break;
+            case ScriptedTouch::Kind::Up: director->queueTouchEnded(it->id, it->location); break;
+            case ScriptedTouch::Kind::Cancel: director->queueTouchCancelled(it->id, it->location); break;
+        }
+    }
+}
+
+long TouchScript::lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }

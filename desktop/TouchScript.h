@@ -1,0 +1,43 @@
+#pragma once
+// A file of timed touches for the launcher to replay, one touch event a line:
+//
+//   # frame  kind  id  x    y
+//   30       down  0   640  500
+//   34       move  0   700  520
+//   40       up    0   700  520
+//
+// frame counts the frames the launcher runs, from 1; the event is delivered at the start of that
+// frame. kind is down, move, up or cancel; id tells fingers apart; x and y are design points, origin
+// bottom-left. Blank lines and lines starting with '#' are skipped. Events need not be in order.
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace eng {
+class Director;
+}
+
+struct ScriptedTouch {
+    enum class Kind { Down, Move, Up, Cancel };
+    long frame = 0;
+    Kind kind = Kind::Down;
+    int id = 0;
+    eng::Vec2 location;
+};
+
+class TouchScript {
+public:
+    // False with error set ("line N: why") when a line does not read; nothing is kept then.
+    bool parse(const std::string& text, std::string& error);
+    bool load(const std::string& path, std::string& error);
+
+    // Queues the events of the given frame with the director.
+    void deliver(long frame, eng::Director* director) const;
+
+    const std::vector<ScriptedTouch>& events() const { return events_; }
+    long lastFrame() const;
+
+private:
+    std::vector<ScriptedTouch> events_;  // sorted by frame, file order within a frame
+};

@@ -1,0 +1,149 @@
+// The launcher's command line and its touch scripts, replayed into the real director.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop/LauncherOptions.h"
+#include "desktop/TouchScript.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Stepper.h"
+
+namespace {
+
+LauncherOptions parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "orbela");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return parseLauncherOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(LauncherOptions, ReadsALevelRunHeadless) {
+    LauncherOptions o = parse({"--headless", "--level", "1025", "--frames", "300", "--touches", "t.txt",
+                               "--save-png", "out.png", "--seed", "7", "--size", "1560x720"});
+    ASSERT_TRUE(o.ok) << o.error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.level, 1025);
+    EXPECT_EQ(o.frames, 300);
+    EXPECT_EQ(o.touches, "t.txt");
+    EXPECT_EQ(o.savePng, "out.png");
+    EXPECT_EQ(o.seed, 7);
+    EXPECT_EQ(o.width, 1560);
+    EXPECT_EQ(o.height, 720);
+    LauncherOptions plain = parse({});
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(plain.level, 0);
+    EXPECT_EQ(plain.seed, -1);
+}
+
+TEST(LauncherOptions, RefusesWhatItCannotRead) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--level"},          {"--level", "12"},        {"--level", "1001x"}, {"--frames", "-3"},
+        {"--frames", "many"}, {"--size", "100"},        {"--seed", "-1"},     {"--wobble"},
+        {"--touches", "t.txt"},  // a replay needs a level
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        LauncherOptions o = parse(args);
+        EXPECT_FALSE(o.ok);
+        EXPECT_FALSE(o.error.empty());
+    }
+}
+
+TEST(TouchScript, ReadsEventsInFrameOrder) {
+    TouchScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("# frame kind id x y\n"
+                             "\n"
+                             "40 up 0 700 520\r\n"
+                             "30 down 0 640 500\n"
+                             "  34 move 0 700.5 520\n"
+                             "30 down 1 100 100\n"
+                             "41 cancel 1 100 100\n",
+                             error))
+        << error;
+    const auto& e = script.events();
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_EQ(e[0].frame, 30);
+    EXPECT_EQ(e[0].id, 0) << "file order within a frame";
+    EXPECT_EQ(e[1].id, 1);
+    EXPECT_EQ(e[2].kind, ScriptedTouch::Kind::Move);
+    EXPECT_FLOAT_EQ(e[2].location.x, 700.5f);
+    EXPECT_EQ(e[3].kind, ScriptedTouch::Kind::Up);
+    EXPECT_EQ(e[4].kind, ScriptedTouch::Kind::Cancel);
+    EXPECT_EQ(script.lastFrame(), 41);
+}
+
+TEST(TouchScript, NamesTheLineThatDoesNotRead) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"30 down 0 640\n", "line 1:"},
+        {"30 down 0 640 500\n31 tap 0 1 1\n", "line 2: unknown kind \"tap\""},
+        {"0 down 0 1 1\n", "line 1: frames count from 1"},
+        {"30 down 0 640 500 9\n", "line 1:"},
+        {"x down 0 640 500\n", "line 1:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TouchScript script;
+        std::string error;
+        ASSERT_TRUE(script.parse("5 down 0 1 1\n", error));
+        EXPECT_FALSE(script.parse(c.text, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(script.events().size(), 1u) << "a refused script changes nothing";
+    }
+    std::string error;
+    TouchScript missing;
+    EXPECT_FALSE(missing.load("/nonexistent/touches.txt", error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+TEST(TouchScript, DeliversEachEventAtTheStartOfItsFrame) {
+    eng::Director* d = eng::Director::getInstance();
+    d->reset();
+    eng::Scene* scene = eng::Scene::create();
+    d->runWithScene(scene);
+    struct Seen {
+        long frame;
+        char kind;
+        int id;
+        eng::Vec2 at;
+    };
+    std::vector<Seen> seen;
+    long frame = 0;
+    auto* listener = eng::EventListenerTouchAllAtOnce::create();
+    auto note = [&](char kind) {
+        return [&seen, &frame, kind](const std::vector<eng::Touch*>& touches) {
+            for (eng::Touch* t : touches) seen.push_back({frame, kind, t->getId(), t->getLocation()});
+        };
+    };
+    listener->onTouchesBegan = note('d');
+    listener->onTouchesMoved = note('m');
+    listener->onTouchesEnded = note('u');
+    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+
+    TouchScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("2 down 3 640 500\n4 move 3 650 510\n4 down 4 10 10\n5 up 3 650 510\n", error));
+    for (frame = 1; frame <= 6; ++frame) {
+        script.deliver(frame, d);
+        d->mainLoop(eng::Stepper::kFrame);
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].frame, 2);
+    EXPECT_EQ(seen[0].kind, 'd');
+    EXPECT_EQ(seen[0].at, eng::Vec2(640, 500));
+    EXPECT_EQ(seen[1].frame, 4);
+    EXPECT_EQ(seen[3].frame, 5);
+    EXPECT_EQ(seen[3].kind, 'u');
+    EXPECT_EQ(seen[3].id, 3);
+    d->reset();
+}
+
+}  // namespace
