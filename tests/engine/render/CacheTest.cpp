@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "support/TempDir.h"
 
 namespace eng::test {
 namespace {
@@ -18,8 +19,7 @@ namespace fs = std::filesystem;
 class CacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("orbela_cache_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = dir.path();
         fs::create_directories(root / "temp");
         fs::create_directories(root / "Ui");
         cache.setPathResolver([this](const std::string& name) {
@@ -31,13 +31,13 @@ protected:
     void TearDown() override {
         setLogSink(nullptr);
         AutoreleasePool::current().drain();
-        fs::remove_all(root);
     }
     void writePicture(const std::string& name, int w, int h, Color4B c) {
         ASSERT_TRUE(savePng(Image(w, h, c), (root / name).string()));
     }
     void writeText(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
 
+    ::test::TempDir dir;
     fs::path root;
     TextureCache cache;
     std::vector<std::string> logLines;

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <thread>
 
-#include <unistd.h>
-
 #include "engine/backend/ImageCodec.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -18,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Stepper.h"
 #include "engine/time/Actions.h"
+#include "support/TempDir.h"
 
 namespace eng::test {
 namespace {
@@ -28,7 +27,7 @@ class DirectorMedia : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::getInstance()->reset();
-        root = fs::temp_directory_path() / ("orbela_media_" + std::to_string(::getpid()));
+        root = dir.path();
         fs::create_directories(root / "temp");
         files()->setAssetRoot(root.string());
         scene = Scene::create();
@@ -39,12 +38,12 @@ protected:
         setLogSink(nullptr);
         Director::getInstance()->reset();
         files()->setAssetRoot(oldRoot);
-        fs::remove_all(root);
     }
     FileUtils* files() { return Director::getInstance()->getFileUtils(); }
     TextureCache* textures() { return Director::getInstance()->getTextureCache(); }
 
     std::string oldRoot = Director::getInstance()->getFileUtils()->getAssetRoot();
+    ::test::TempDir dir;
     fs::path root;
     Scene* scene = nullptr;
     Stepper stepper;

@@ -9,6 +9,7 @@
 #include "HeadlessFixture.h"
 #include "engine/backend/ImageCodec.h"
 #include "engine/base/Log.h"
+#include "support/TempDir.h"
 
 namespace eng::test {
 namespace {
@@ -208,13 +209,13 @@ TEST_F(RendererTest, SavedPngHoldsTheFramePixels) {
     renderer().beginFrame({10, 20, 30, 255});
     renderer().drawQuad(white.get(), Quad::fromRect({8, 8, 16, 16}, {200, 100, 50, 255}));
     renderer().endFrame();
-    auto path = std::filesystem::temp_directory_path() / "orbela_render_frame.png";
-    ASSERT_TRUE(surface->savePng(path.string()));
+    ::test::TempDir dir;
+    std::string path = dir / "frame.png";
+    ASSERT_TRUE(surface->savePng(path));
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Image back;
     ASSERT_TRUE(decodeImage(bytes, back));
-    std::filesystem::remove(path);
     Image frame = surface->readPixels();
     ASSERT_EQ(back.width, frame.width);
     ASSERT_EQ(back.height, frame.height);

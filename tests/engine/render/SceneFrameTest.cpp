@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Stepper.h"
+#include "support/TempDir.h"
 
 namespace eng::test {
 namespace {
@@ -251,19 +252,18 @@ TEST_F(SceneFrameTest, LatinAndChineseLabelsInk) {
 }
 
 TEST_F(SceneFrameTest, PictureFilesComeThroughTheSearchPaths) {
-    auto dir = std::filesystem::temp_directory_path() / "orbela_scene_frame_assets";
+    ::test::TempDir dir;
     std::filesystem::create_directories(dir / "temp");
-    ASSERT_TRUE(savePng(Image(4, 4, {0, 0, 255, 255}), (dir / "temp/add10.png").string()));
+    ASSERT_TRUE(savePng(Image(4, 4, {0, 0, 255, 255}), dir / "temp/add10.png"));
     FileUtils* files = Director::getInstance()->getFileUtils();
     std::string oldRoot = files->getAssetRoot();
-    files->setAssetRoot(dir.string());
+    files->setAssetRoot(dir.path());
     Sprite* s = Sprite::create("temp/add10.png");
     std::vector<std::string> lines;
     setLogSink([&](const std::string& l) { lines.push_back(l); });
     Sprite* missing = Sprite::create("temp/nothing.png");
     setLogSink(nullptr);
     files->setAssetRoot(oldRoot);
-    std::filesystem::remove_all(dir);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(missing, nullptr);
     EXPECT_EQ(lines.size(), 1u);

@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/SheetArchive.h"
 #include "engine/render/TextureCache.h"
+#include "support/TempDir.h"
 
 namespace eng::test {
 namespace {
@@ -93,9 +94,8 @@ TEST(SheetArchive, ParsesTheBuildKey) {
 }
 
 TEST(SheetArchive, TextureCacheLoadsItOnlyWithTheRightKey) {
-    auto dir = std::filesystem::temp_directory_path() / "orbela_archive_test";
-    std::filesystem::create_directories(dir);
-    auto path = (dir / "game.pvr.ccz").string();
+    ::test::TempDir dir;
+    auto path = dir / "game.pvr.ccz";
     {
         std::vector<uint8_t> archive = encodeSheetArchive(somePng(), kKey);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(archive.data()), archive.size());
@@ -121,7 +121,6 @@ TEST(SheetArchive, TextureCacheLoadsItOnlyWithTheRightKey) {
     setLogSink(nullptr);
     EXPECT_EQ(lines.size(), 1u);
     AutoreleasePool::current().drain();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
