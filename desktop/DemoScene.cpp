@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationDataManager.h"
+#include "engine/anim/Armature.h"
 #include "engine/base/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/MediaCaches.h"
 #include "engine/scene/ClippingRectangleNode.h"
@@ -216,8 +219,29 @@ Scene* createDemoScene() {
                 fx += 90;
             }
         }
+        // The rolling ball animation, recoloured like the game's balls.
+        if (director->getAnimationDataManager()->addAnimationFile("FrameAnimation/roll/roll.csb")) {
+            for (int i = 0; i < 3; ++i) {
+                Armature* roll = Armature::create("roll");
+                if (!roll) break;
+                for (Sprite* bone : roll->getBones()) bone->setProgram("recolour");
+                roll->setColor(kBallTints[i * 2 + 1]);
+                roll->setCascadeColorEnabled(true);
+                roll->setPosition(win.width - 260 + i * 90.f, win.height / 2 - 110);
+                roll->getAnimation()->play("rollFront");
+                scene->addChild(roll, 2);
+            }
+        }
     } else {
         log("Demo: no sprite sheet \"Ui/game.plist\" under the asset root; showing the engine's own pictures only");
+    }
+
+    // Falling snow from the game's particle file, when there is one.
+    if (director->getFileUtils()->isFileExist("particles/xuehua.plist")) {
+        if (ParticleSystem* snow = ParticleSystem::create("particles/xuehua.plist")) {
+            snow->setPosition(win.width / 2, win.height);
+            scene->addChild(snow, 6);
+        }
     }
     return scene;
 }
