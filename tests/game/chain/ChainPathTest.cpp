@@ -4,6 +4,7 @@
 #include "game/chain/OverlapRect.h"
 #include "game/chain/PathFile.h"
 #include "support/TempDir.h"
+#include "engine/render/TextureCache.h"
 
 namespace chaintest {
 namespace {
@@ -69,6 +70,84 @@ TEST_F(ChainPath, LevelWithoutARecordDoesNotOpen) {
     eng::setLogSink(nullptr);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("999999"), std::string::npos) << lines.back();
+}
+
+}  // namespace
+}  // namespace chaintest
+
+namespace chaintest {
+namespace {
+
+// A straight path of 600 steps with three overlaps: a bridge over steps 100 to 160, a second one
+// over 150 to 170 (it shares 150 to 160 with the first), and a third over 300 to 320.
+class ChainOverlap : public ChainPath {
+protected:
+    GameLine* build() {
+        eng::Director::getInstance()->getTextureCache()->addTexture(
+            "laps/bridge.png", eng::Texture::createWithImage(eng::Image(140, 80, {90, 60, 30, 255})));
+        PathData p = line(600);
+        auto lap = [](eng::Vec2 at, int from, int to) {
+            OverlapInfo o;
+            o.file = "laps/bridge.png";
+            o.position = at;
+            for (int s = from; s <= to; ++s) o.coveredSteps.push_back(s);
+            return o;
+        };
+        p.overlaps = {lap({260, 360}, 100, 160), lap({320, 360}, 150, 170), lap({620, 360}, 300, 320)};
+        writeBoth("map/bridge", p);
+        GameLine* made = GameLine::createWithTable("map/bridge.dat", 1001, 30, 10, 40, table());
+        if (made) {
+            level->addChild(made, 10);
+            level->lines.push_back(made);
+        }
+        return made;
+    }
+};
+
+TEST_F(ChainOverlap, BallsUnderAnOverlapAreDrawnBeneathItAndCannotBeHit) {
+    GameLine* l = build();
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->overlaps.size(), 3u);
+    EXPECT_EQ(l->overlaps[0]->getLocalZOrder(), 5);
+    EXPECT_EQ(l->overlaps[2]->getLocalZOrder(), 15);
+    struct Case {
+        int step;
+        int z;
+    };
+    for (const Case& c : {Case{120, 4}, Case{155, 4}, Case{165, 9}, Case{310, 14}, Case{200, 500}}) {
+        EXPECT_EQ(l->isInOverlap(c.step), c.z == 500 ? 0 : c.z + 1) << c.step;
+        Ball* b = put(l, 1, c.step);
+        l->pushBallMove(b, 0);
+        l->moveBall(0);
+        EXPECT_EQ(b->getLocalZOrder(), c.z) << c.step;
+        EXPECT_EQ(b->overLay != nullptr, c.z != 500) << c.step;
+        l->balls.clear();
+    }
+    // A shot at a covered ball passes under the bridge; the aim ignores it too.
+    Ball* hidden = put(l, 1, 130);
+    hidden->setStep(130, true);
+    l->moveBall(0);
+    Shoot_ball shot = shotAt(level, 2, onStraight(130));
+    EXPECT_EQ(l->checkCollision(shot.ball.get()), nullptr);
+    EXPECT_EQ(l->getNearPos({260, 100}, {260, 700}), eng::Vec2(0, 0));
+    Ball* open = put(l, 1, 220);
+    l->moveBall(0);
+    shot.ball->setPosition(onStraight(220));
+    EXPECT_EQ(l->checkCollision(shot.ball.get()), open);
+}
+
+TEST_F(ChainOverlap, MissingOverlapPictureRefusesTheChain) {
+    PathData p = line(200);
+    OverlapInfo o;
+    o.file = "laps/none.png";
+    o.coveredSteps = {1, 2};
+    p.overlaps = {o};
+    writeBoth("map/nolap", p);
+    std::vector<std::string> lines;
+    eng::setLogSink([&lines](const std::string& l) { lines.push_back(l); });
+    EXPECT_EQ(GameLine::createWithTable("map/nolap.xml", 1001, 30, 10, 40, table()), nullptr);
+    eng::setLogSink(nullptr);
+    EXPECT_FALSE(lines.empty());
 }
 
 }  // namespace
