@@ -3,6 +3,9 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/anim/AnimationDataManager.h"
+#include "engine/anim/Armature.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Program.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -46,19 +49,58 @@ eng::Node* pictureSprite(const std::string& file) {
     return sprite;
 }
 
-eng::Node* particles(const std::string& file, const eng::Color4F&, const eng::Color4F&) {
-    missing("particles", file);
-    return nullptr;
+eng::Node* particles(const std::string& file, const eng::Color4F& start, const eng::Color4F& end) {
+    if (!eng::Director::getInstance()->getFileUtils()->isFileExist(file)) {
+        missing("particles", file);
+        return nullptr;
+    }
+    eng::ParticleSystem* system = eng::ParticleSystem::create(file);
+    if (!system) {
+        missing("particles", file);
+        return nullptr;
+    }
+    system->setAutoRemoveOnFinish(true);
+    system->setStartColor(start);
+    system->setEndColor(end);
+    return system;
 }
 
 eng::Node* animation(const std::string& file, const std::string& name) {
-    missing("animation", file + " " + name);
-    return nullptr;
+    eng::AnimationDataManager* animations = eng::Director::getInstance()->getAnimationDataManager();
+    if (!animations->getAnimationData(name)) {
+        if (!animations->isFileLoaded(file) && eng::Director::getInstance()->getFileUtils()->isFileExist(file))
+            animations->addAnimationFile(file);
+        if (!animations->getAnimationData(name)) {
+            missing("animation", name + " (" + file + ")");
+            return nullptr;
+        }
+    }
+    return eng::Armature::create(name);
 }
 
-void playOnce(eng::Node*, const std::string&, std::function<void()> onComplete) {
-    if (onComplete) onComplete();
+namespace {
+eng::ArmatureAnimation* player(eng::Node* anim) {
+    auto* armature = dynamic_cast<eng::Armature*>(anim);
+    return armature ? armature->getAnimation() : nullptr;
 }
+}  // namespace
+
+void playOnce(eng::Node* anim, const std::string& movement, std::function<void()> onComplete) {
+    playOnceWithEvents(anim, movement, [onComplete](eng::Node*, int type, const std::string&) {
+        if (type == static_cast<int>(eng::MovementEventType::COMPLETE) && onComplete) onComplete();
+    });
+}
+
+void playOnceWithEvents(eng::Node* anim, const std::string& movement, MovementEnd onEvent) {
+    eng::ArmatureAnimation* p = player(anim);
+    if (!p) return;
+    p->setMovementEventCallFunc(
+        [onEvent](eng::Armature* armature, eng::MovementEventType type, const std::string& id) {
+            if (onEvent) onEvent(armature, static_cast<int>(type), id);
+        });
+    p->play(movement, 0);
+}
+
 
 eng::Node* digitText(const std::string& text, const std::string& charMap, int itemWidth, int itemHeight,
                      char startChar) {
@@ -96,17 +138,48 @@ void shakeCamera() {
 
 void playEffect(const std::string& path) { SoundManager::getInstance()->playEffectSound(path); }
 
-void animPlay(eng::Node*, const std::string&, bool) {}
-std::string animCurrentMovement(eng::Node*) { return {}; }
-int animCurrentFrame(eng::Node*) { return 0; }
-int animRawDuration(eng::Node*) { return 0; }
-void animGotoAndPlay(eng::Node*, int) {}
-void animPause(eng::Node*) {}
-void animResume(eng::Node*) {}
-bool animIsPaused(eng::Node*) { return false; }
-void animStop(eng::Node*) {}
-void animSetSpeedScale(eng::Node*, float) {}
-float animSpeedScale(eng::Node*) { return 0; }
-void animSetColor(eng::Node*, const eng::Color3B&) {}
+void animPlay(eng::Node* anim, const std::string& movement, bool loop) {
+    if (auto* p = player(anim)) p->play(movement, loop ? 1 : 0);
+}
+std::string animCurrentMovement(eng::Node* anim) {
+    auto* p = player(anim);
+    return p ? p->getCurrentMovementID() : std::string();
+}
+int animCurrentFrame(eng::Node* anim) {
+    auto* p = player(anim);
+    return p ? p->getCurrentFrameIndex() : 0;
+}
+int animRawDuration(eng::Node* anim) {
+    auto* p = player(anim);
+    return p ? p->getRawDuration() : 0;
+}
+void animGotoAndPlay(eng::Node* anim, int frame) {
+    if (auto* p = player(anim)) p->gotoAndPlay(frame);
+}
+void animPause(eng::Node* anim) {
+    if (auto* p = player(anim)) p->pause();
+}
+void animResume(eng::Node* anim) {
+    if (auto* p = player(anim)) p->resume();
+}
+bool animIsPaused(eng::Node* anim) {
+    auto* p = player(anim);
+    return p && p->isPaused();
+}
+void animStop(eng::Node* anim) {
+    if (auto* p = player(anim)) p->stop();
+}
+void animSetSpeedScale(eng::Node* anim, float scale) {
+    if (auto* p = player(anim)) p->setSpeedScale(scale);
+}
+float animSpeedScale(eng::Node* anim) {
+    auto* p = player(anim);
+    return p ? p->getSpeedScale() : 0.0f;
+}
+void animSetColor(eng::Node* anim, const eng::Color3B& color) {
+    // The animation passes its colour on to its parts.
+    anim->setCascadeColorEnabled(true);
+    anim->setColor(color);
+}
 
 }  // namespace chainmedia

@@ -16,6 +16,11 @@ eng::Node* pictureSprite(const std::string& file);
 eng::Node* particles(const std::string& file, const eng::Color4F& start, const eng::Color4F& end);
 // Loads the animation file (once) and makes the animation by name.
 eng::Node* animation(const std::string& file, const std::string& name);
+// A movement event of an animation: the animation, the event (0 start, 1 complete, 2 loop
+// complete) and the movement's name.
+using MovementEnd = std::function<void(eng::Node*, int, const std::string&)>;
+// Plays a movement once, telling onEvent of its events.
+void playOnceWithEvents(eng::Node* anim, const std::string& movement, MovementEnd onEvent);
 // Plays a movement once; onComplete runs when it completes.
 void playOnce(eng::Node* anim, const std::string& movement, std::function<void()> onComplete);
 // A digit text from a character map.

@@ -58,8 +58,9 @@ bool GameLine::updataShootBall(Shoot_ball& shot) {
                                                         "shandian2")) {
                 bolt->setPosition(h->getPosition());
                 addChild(bolt, 101);
-                eng::RefPtr<eng::Node> keep(bolt);
-                chainmedia::playOnce(bolt, "shandian2", [keep] { keep->removeFromParent(); });
+                chainmedia::playOnceWithEvents(bolt, "shandian2", [this](eng::Node* a, int type, const std::string& m) {
+                    lightningAnimation2End(a, type, m);
+                });
             }
             h->crush(false, false);
             lightning(shot.ball.get());
@@ -259,8 +260,9 @@ void GameLine::lightning(Ball*) {
             if (b->step > kSpacing) {
                 flash->setPosition(b->getPosition());
                 addChild(flash, 99999);
-                eng::RefPtr<eng::Node> keep(flash);
-                chainmedia::playOnce(flash, "Animation1", [keep] { keep->removeFromParent(); });
+                chainmedia::playOnceWithEvents(flash, "Animation1", [this](eng::Node* a, int type, const std::string& m) {
+                    lightningAnimation2End(a, type, m);
+                });
             }
         }
         dispatchEffect(b->effect);

@@ -81,8 +81,10 @@ TEST_F(BallOnChain, RainbowMarkComesAndGoesWithTheType) {
     Ball* b = Ball::create(BALL_RED, 0, EFFECT_NONE, true);
     level->addChild(b);
     EXPECT_EQ(b->rainbowMark, nullptr);
+    const std::size_t parts = b->getChildrenCount();  // body and shadow
     b->changeType(BALL_RAINBOW);
     ASSERT_NE(b->rainbowMark, nullptr);
+    EXPECT_EQ(b->getChildrenCount(), parts + 1);
     EXPECT_EQ(b->rainbowMark->getParent(), b);
     EXPECT_EQ(b->rainbowMark->getLocalZOrder(), 100);
     eng::Node* mark = b->rainbowMark;
@@ -90,7 +92,7 @@ TEST_F(BallOnChain, RainbowMarkComesAndGoesWithTheType) {
     EXPECT_EQ(b->rainbowMark, mark);
     b->changeType(BALL_YELLOW);
     EXPECT_EQ(b->rainbowMark, nullptr);
-    EXPECT_EQ(b->getChildrenCount(), 1u);  // the shadow
+    EXPECT_EQ(b->getChildrenCount(), parts);
 }
 
 TEST_F(BallOnChain, IconBlinksFastFrom13Seconds) {
@@ -139,6 +141,66 @@ TEST_F(BallOnChain, CrushFadesTheBallOutAndLeavesItsParent) {
     frames(7);
     EXPECT_EQ(b->getParent(), nullptr);
     EXPECT_FALSE(b->crushing);
+}
+
+}  // namespace
+}  // namespace chaintest
+
+namespace chaintest {
+namespace {
+
+eng::ArmatureAnimation* rollOf(Ball* b) { return static_cast<eng::Armature*>(b->rollBody)->getAnimation(); }
+
+TEST_F(BallOnChain, BodyIsTintedAndRollsWithTheChain) {
+    GameLine* line = chain(straightPath(1000));
+    Ball* b = put(line, BALL_YELLOW, 300);
+    ASSERT_NE(b->rollBody, nullptr);
+    EXPECT_FLOAT_EQ(b->rollBody->getScale(), 0.89f);
+    EXPECT_EQ(b->rollBody->getLocalZOrder(), 1);
+    for (eng::Node* part : b->rollBody->getChildren())
+        EXPECT_EQ(part->getDisplayedColor(), eng::Color3B(253, 222, 12));
+    b->changeType(BALL_RAINBOW);
+    for (eng::Node* part : b->rollBody->getChildren()) EXPECT_EQ(part->getDisplayedColor(), eng::Color3B::white());
+    b->setSpecialRoll(true);
+
+    struct Case {
+        int move;
+        const char* movement;
+        bool paused;
+    };
+    for (const Case& c : {Case{25, "rollFront", false}, Case{0, "rollFront", true}, Case{-5, "rollBack", false},
+                          Case{3, "rollFront", false}}) {
+        b->step += c.move;
+        frames(1);
+        eng::ArmatureAnimation* roll = rollOf(b);
+        EXPECT_EQ(roll->getCurrentMovementID(), c.movement) << c.move;
+        EXPECT_EQ(roll->isPaused(), c.paused) << c.move;
+        if (c.move) {
+            EXPECT_NEAR(roll->getSpeedScale(), std::abs(c.move) / 157.07964f * 600, 0.01f) << c.move;
+        }
+    }
+}
+
+TEST_F(BallOnChain, TurningBackStartsOnTheMirroredFrame) {
+    Ball* b = Ball::create(BALL_RED, 0, EFFECT_NONE, true);
+    level->addChild(b);
+    eng::ArmatureAnimation* roll = rollOf(b);
+    roll->gotoAndPlay(3);
+    b->rollBack(1.0f);
+    EXPECT_EQ(roll->getCurrentMovementID(), "rollBack");
+    EXPECT_EQ(roll->getCurrentFrameIndex(), 16);
+    b->rollFront(1.0f);
+    EXPECT_EQ(roll->getCurrentFrameIndex(), 3);
+}
+
+TEST_F(BallOnChain, EffectGlowsWhileItLasts) {
+    Ball* b = Ball::create(BALL_RED, 0, EFFECT_STEEL, true);
+    level->addChild(b);
+    ASSERT_NE(b->effectAnim, nullptr);
+    EXPECT_EQ(rollOf(b)->getCurrentMovementID(), "rollFront");
+    b->setEffectType(EFFECT_NONE, false);
+    EXPECT_EQ(b->effectAnim, nullptr);
+    EXPECT_EQ(b->effectIcon, nullptr);
 }
 
 }  // namespace

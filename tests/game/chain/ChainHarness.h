@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationDataManager.h"
+#include "engine/anim/Armature.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrame.h"
@@ -16,6 +18,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "game/profile/PlayerInfo.h"
 #include "game/screens/SoundManager.h"
 #include "engine/scene/Scene.h"
 #include "game/chain/Ball.h"
@@ -137,6 +140,26 @@ inline void installFixtureArt() {
     d->getTextureCache()->addTexture("temp/add10.png", texture(40, 20, {255, 255, 0, 255}));
     d->getTextureCache()->addTexture("temp/jietu.png", texture(16, 9, {255, 255, 255, 255}));
     d->getTextureCache()->addTexture("temp/scorenum.png", texture(220, 32, {255, 255, 255, 255}));
+
+    // Animations: each movement shows the fixture frame for n ticks.
+    auto movement = [](const std::string& name, int frames, bool loop) {
+        std::string m = "{\"name\": \"" + name + "\", \"frameDuration\": 1, \"loop\": " +
+                        (loop ? "true" : "false") + ", \"frames\": [";
+        for (int i = 0; i < frames; ++i) m += std::string(i ? "," : "") + "{\"body\": {\"frame\": \"star.png\"}}";
+        return m + "]}";
+    };
+    auto animation = [&](const std::string& name, const std::vector<std::string>& movements) {
+        std::string a = "{\"format\": \"orbela-anim\", \"version\": 1, \"animations\": [{\"name\": \"" + name +
+                        "\", \"parts\": [{\"name\": \"body\", \"z\": 0}], \"movements\": [";
+        for (std::size_t i = 0; i < movements.size(); ++i) a += (i ? "," : "") + movements[i];
+        return a + "]}]}";
+    };
+    auto* anims = d->getAnimationDataManager();
+    anims->addAnimationText(animation("roll", {movement("rollFront", 20, true), movement("rollBack", 20, true)}),
+                            "fixture roll");
+    anims->addAnimationText(animation("specialeffect", {movement("Animation1", 6, true)}), "fixture glow");
+    anims->addAnimationText(animation("shandian2", {movement("shandian2", 6, false)}), "fixture bolt");
+    anims->addAnimationText(animation("Newflash", {movement("Animation1", 6, false)}), "fixture flash");
 }
 
 class ChainTest : public ::testing::Test {
@@ -144,6 +167,7 @@ protected:
     void SetUp() override {
         eng::Director::getInstance()->reset();
         installFixtureArt();
+        PlayerInfo::getInstance()->init();  // the ball colours; a no-op after the first test
         SoundManager::getInstance()->setAudioEngine(eng::Director::getInstance()->getAudioEngine());
         orbela::testing::reseedRandomEngine(20240601);
         scene = eng::Scene::create();

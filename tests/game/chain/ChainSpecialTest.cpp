@@ -31,6 +31,28 @@ TEST_F(ChainSpecial, LightningStrikesUpToSevenOfTheBallsLeft) {
     }
 }
 
+int flashes(const GameLine* line, int z) {
+    int n = 0;
+    for (eng::Node* c : line->getChildren()) n += dynamic_cast<eng::Armature*>(c) && c->getLocalZOrder() == z;
+    return n;
+}
+
+TEST_F(ChainSpecial, StruckBallsPastStep25FlashAndTheFlashesLeave) {
+    GameLine* line = chain(straightPath(2000));
+    put(line, 1, 300);  // touched by the shot
+    put(line, 2, 26);
+    put(line, 3, 20);
+    Shoot_ball shot = shotAt(level, 3, onStraight(300), EFFECT_LIGHTNING);
+    ASSERT_TRUE(line->updataShootBall(shot));
+    EXPECT_EQ(flashes(line, 99999), 1);  // the ball at 26; the one at 20 burns without
+    EXPECT_EQ(flashes(line, 101), 1);    // the bolt where the shot touched
+    EXPECT_EQ(level->scores, (std::vector<int>{20}));
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/shandianqiu.mp3"}));
+    frames(10);  // six-frame movements, played once
+    EXPECT_EQ(flashes(line, 99999), 0);
+    EXPECT_EQ(flashes(line, 101), 0);
+}
+
 TEST_F(ChainSpecial, LightningHandsOnTheEffectsOfStruckBalls) {
     GameLine* line = chain(straightPath(2000));
     put(line, 1, 500);
