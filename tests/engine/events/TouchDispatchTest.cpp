@@ -64,6 +64,16 @@ TEST_F(TouchDispatch, FrontMostFirstAndASwallowedTouchStopsThere) {
     EXPECT_EQ(log, (std::vector<std::string>{"front began 0", "front moved 0", "front ended 0"}));
 }
 
+TEST_F(TouchDispatch, AChildBelowZeroIsBehindItsParent) {
+    auto* parent = button(scene, "parent", 0, false);
+    button(parent->getNode(), "under", -1, false);
+    button(parent->getNode(), "over", 1, false);
+    button(scene, "sibling", 0, false);  // added later at the same z: in front of the whole family
+    stepper.touchDown(0, {0, 0});
+    stepper.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"sibling began 0", "over began 0", "parent began 0", "under began 0"}));
+}
+
 TEST_F(TouchDispatch, ADeclinedTouchFallsThroughAndAnUnswallowedOneReachesEveryone) {
     button(scene, "back", 0, true);
     button(scene, "glass", 2, false, /*claims=*/false);
