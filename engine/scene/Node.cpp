@@ -47,14 +47,15 @@ bool Node::init() { return true; }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
 
+// The tag or name is set before the child enters, so its onEnter already sees it.
 void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (child && !child->parent_) child->tag_ = tag;
     addChild(child, localZOrder);
-    if (child && child->parent_ == this) child->tag_ = tag;
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (child && !child->parent_) child->name_ = name;
     addChild(child, localZOrder);
-    if (child && child->parent_ == this) child->name_ = name;
 }
 
 void Node::addChild(Node* child, int localZOrder) {
