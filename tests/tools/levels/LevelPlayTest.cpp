@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/anim/AnimationDataManager.h"
+#include "engine/backend/HeadlessSurface.h"
+#include "engine/backend/ImageCodec.h"
+#include "engine/render/Image.h"
 #include "engine/base/Log.h"
 
 #include "engine/audio/RecordingAudio.h"
@@ -28,6 +31,7 @@
 #include "game/host/ScriptedHost.h"
 #include "game/play/GameScene.h"
 #include "game/screens/SoundManager.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -36,6 +40,7 @@ protected:
     void SetUp() override {
         director = eng::Director::getInstance();
         director->reset();
+        director->setKeyValueStorePath(store / "profile.db");
         director->getFileUtils()->setAssetRoot(ORBELA_ASSET_ROOT);
         director->getTextureCache()->setArchiveKey(eng::SheetKey{{ORBELA_SHEET_KEY}});
         eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
@@ -60,6 +65,22 @@ protected:
         director->reset();
     }
 
+    // the first level of each design, as a player meets it
+    static std::map<std::string, int> firstOfEachDesign() {
+        std::map<std::string, int> first;
+        for (const auto& [id, r] : swCsvMgr::getInstance()->GetCsvSection()->GetAll())
+            first.emplace(r->overlayLayouts[0], id);
+        return first;
+    }
+
+    GameScene* openLevel(int id) {
+        eng::Scene* scene = GameScene::createScene(id);
+        if (!scene) return nullptr;
+        director->runWithScene(scene);
+        return dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+    }
+
+    test::TempDir store;
     eng::Director* director = nullptr;
     eng::RecordingAudio audio;
     ScriptedHost host;
@@ -71,19 +92,13 @@ protected:
 }  // namespace
 
 TEST_F(LevelPlay, EveryDesignOpensAndRollsInWellShortOfItsEnd) {
-    // the first level of each design, as a player meets it
-    std::map<std::string, int> firstOfDesign;
-    for (const auto& [id, r] : swCsvMgr::getInstance()->GetCsvSection()->GetAll())
-        firstOfDesign.emplace(r->overlayLayouts[0], id);
+    const std::map<std::string, int> firstOfDesign = firstOfEachDesign();
     ASSERT_GE(firstOfDesign.size(), 40u);
 
     for (const auto& [overlay, id] : firstOfDesign) {
         SCOPED_TRACE("level " + std::to_string(id) + " (" + overlay + ")");
         const csvSection_s* record = swCsvMgr::getInstance()->GetCsvSection()->GetByID(id);
-        eng::Scene* scene = GameScene::createScene(id);
-        ASSERT_NE(scene, nullptr);
-        director->runWithScene(scene);
-        auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+        GameScene* level = openLevel(id);
         ASSERT_NE(level, nullptr);
         ASSERT_FALSE(analytics.calls.empty());
         EXPECT_EQ(analytics.calls.back().call, "startLevel");
@@ -119,5 +134,61 @@ TEST_F(LevelPlay, EveryDesignOpensAndRollsInWellShortOfItsEnd) {
         if (line.rfind("chain art missing: animation", 0) == 0 || line.rfind("chain art missing: particles", 0) == 0)
             continue;
         ADD_FAILURE() << line;
+    }
+}
+
+TEST_F(LevelPlay, TheDrawnTrackLiesUnderTheChainsOnScreen) {
+    // A headless frame of each level once its chains push and the entry trail has faded: ahead of
+    // the front ball the screen shows the track picture exactly, so the overlay and the chains share
+    // one frame. The frames are kept beside the designer's map for review.
+    auto surface = eng::HeadlessSurface::create(1280, 720);
+    ASSERT_NE(surface, nullptr);
+    director->setFrameSize(1280, 720);
+    director->setDesignResolutionSize(1280, 720, eng::ResolutionPolicy::FIXED_HEIGHT);
+    const std::filesystem::path review = std::filesystem::path(ORBELA_ASSET_ROOT).parent_path() / "review/levels_play";
+    std::filesystem::create_directories(review);
+    eng::initImageCodecs();
+
+    for (const auto& [overlay, id] : firstOfEachDesign()) {
+        SCOPED_TRACE("level " + std::to_string(id) + " (" + overlay + ")");
+        GameScene* level = openLevel(id);
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(stepper.stepUntil([level] { return level->playState == PlayState::Rolling; }, 60 * 30));
+        stepper.step(330);
+        director->setRenderer(&surface->getRenderer());
+        stepper.step(1);
+        director->setRenderer(nullptr);
+        eng::Image frame = surface->readPixels();
+        std::string design = overlay.substr(overlay.find('_') + 1, overlay.find('.') - overlay.find('_') - 1);
+        surface->savePng((review / (design + ".png")).string());
+
+        eng::Image track;
+        ASSERT_TRUE(eng::decodeImage(director->getFileUtils()->getDataFromFile("path/" + design + "_track.png"), track));
+        int compared = 0;
+        for (GameLine* line : level->lines) {
+            const int n = line->mapData->getStepCount();
+            for (int s = n * 7 / 10; s < n - 40; s += 37) {
+                eng::Vec2 p = line->mapData->getPos(s);
+                // nothing else may stand there: no ball, no bridge or tunnel, no gate
+                bool clear = line->isInOverlap(s) == 0;
+                for (GameLine* other : level->lines) {
+                    for (const auto& ball : other->balls) clear &= ball->getPosition().distance(p) > 40;
+                    eng::Vec2 start = other->mapData->getPos(0);
+                    clear &= start.distance(p) > 90;
+                    for (int k = 0; k < other->mapData->getStepCount(); k += 4)
+                        if (other->isInOverlap(k)) clear &= other->mapData->getPos(k).distance(p) > 90;
+                }
+                if (!clear) continue;
+                int x = static_cast<int>(p.x), y = 719 - static_cast<int>(p.y);
+                eng::Color4B want = track.at(x, y), got = frame.at(x, y);
+                EXPECT_NEAR(got.r, want.r, 6) << "step " << s << " at " << p.x << "," << p.y;
+                EXPECT_NEAR(got.g, want.g, 6) << "step " << s;
+                EXPECT_NEAR(got.b, want.b, 6) << "step " << s;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 3);
+        director->runWithScene(eng::Scene::create());
+        stepper.step(1);
     }
 }
