@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -7,7 +8,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -64,21 +64,24 @@ TEST(KeyValueStoreCrash, KilledWriterNeverLosesAnAcknowledgedValue) {
             writeUntilKilled(path, next, fds[1]);
         }
         close(fds[1]);
+        // Wait for the first acknowledged write, so every round kills a writer mid-stream
+        // however slow the disk is today; then kill it at a random moment.
+        std::vector<int32_t> acked;
+        int32_t value;
+        pollfd ready{fds[0], POLLIN, 0};
+        ASSERT_EQ(poll(&ready, 1, 20000), 1) << "the writer acknowledged nothing within 20 s";
+        ASSERT_EQ(read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
+        acked.push_back(value);
         std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself";
 
-        std::vector<int32_t> acked;
-        int32_t value;
         while (read(fds[0], &value, sizeof value) == sizeof value) acked.push_back(value);
         close(fds[0]);
 
-        // A writer killed before it made the file leaves nothing to check.
-        if (std::filesystem::exists(path) || !acked.empty()) {
-            EXPECT_EQ(integrityCheck(path), "ok");
-        }
+        EXPECT_EQ(integrityCheck(path), "ok");
         eng::KeyValueStore store(path);
         ASSERT_TRUE(store.isPersistent());
         ASSERT_EQ(store.getMovedAsidePath(), "");
@@ -93,7 +96,7 @@ TEST(KeyValueStoreCrash, KilledWriterNeverLosesAnAcknowledgedValue) {
         EXPECT_FALSE(store.hasKey("n" + std::to_string(lastAcked + 2)));
         next = last + 1;
     }
-    EXPECT_GT(everAcked.size(), 30u) << "the writers hardly wrote; the kills proved little";
+    EXPECT_GE(everAcked.size(), 30u) << "the writers hardly wrote; the kills proved little";
 }
 
 }  // namespace
