@@ -39,6 +39,8 @@ TEST(Animations, EachFileDefinesItsMovementsWithExistingFrames) {
       {"FrameAnimation/Newflash/Newflash.csb", "Newflash", {"Animation1"}},
       {"FrameAnimation/huoyan/huoyan.csb", "huoyan", {"Animation1"}},
       {"FrameAnimation/baozangh/baozangh.csb", "baozangh", {"Animation1"}},
+      {"FrameAnimation/jinbidiaoluo/jinbidiaoluo.csb", "jinbidiaoluo", {"Animation1"}},
+      {"FrameAnimation/change_win_effect.csb", "change_win_effect", {"Animation1"}},
   };
   SheetInfo sheet = readSheet("Ui/game.plist");
   for (const AnimCase& c : cases) {
@@ -88,7 +90,8 @@ TEST(Animations, OneShotEffectsDoNotLoop) {
   const std::pair<const char*, const char*> cases[] = {
       {"FrameAnimation/baozha/baozha.ExportJson", "baozha"},
       {"FrameAnimation/shandian2/shandian2.ExportJson", "shandian2"},
-      {"FrameAnimation/Newflash/Newflash.csb", "Animation1"}};
+      {"FrameAnimation/Newflash/Newflash.csb", "Animation1"},
+      {"FrameAnimation/jinbidiaoluo/jinbidiaoluo.csb", "Animation1"}};
   for (const auto& [file, movement] : cases) {
     nlohmann::json doc = readJson(file);
     const nlohmann::json* mv = findByName(doc.at("animations").at(0).at("movements"), movement);

@@ -95,6 +95,8 @@ TEST_F(ThroughTheEngine, AnimationsRegisterWithTheirMovements) {
       {"FrameAnimation/Newflash/Newflash.csb", {"Newflash", "Animation1"}},
       {"FrameAnimation/huoyan/huoyan.csb", {"huoyan", "Animation1"}},
       {"FrameAnimation/baozangh/baozangh.csb", {"baozangh", "Animation1"}},
+      {"FrameAnimation/jinbidiaoluo/jinbidiaoluo.csb", {"jinbidiaoluo", "Animation1"}},
+      {"FrameAnimation/change_win_effect.csb", {"change_win_effect", "Animation1"}},
   };
   eng::AnimationDataManager* anims = d->getAnimationDataManager();
   for (const auto& [file, names] : cases) {
@@ -108,7 +110,7 @@ TEST_F(ThroughTheEngine, AnimationsRegisterWithTheirMovements) {
 
 TEST_F(ThroughTheEngine, ParticleFilesParseWithTheirTextures) {
   for (const char* file : {"particles/fire.plist", "particles/xuehua.plist", "particles/paopao.plist",
-                           "particles/fengye_1.plist"}) {
+                           "particles/fengye_1.plist", "particles/coins_1.plist", "particles/love_use.plist"}) {
     std::vector<std::uint8_t> bytes = readBytes(runtimePath(file));
     eng::ParticleConfig config;
     std::string error;

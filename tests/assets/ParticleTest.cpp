@@ -25,7 +25,9 @@ TEST(Particles, EachFileIsCompleteAndFindsItsTexture) {
   const std::pair<const char*, bool> cases[] = {{"particles/fire.plist", false},
                                                 {"particles/xuehua.plist", true},
                                                 {"particles/paopao.plist", false},
-                                                {"particles/fengye_1.plist", false}};
+                                                {"particles/fengye_1.plist", false},
+                                                {"particles/coins_1.plist", false},
+                                                {"particles/love_use.plist", false}};
   for (const auto& [file, forever] : cases) {
     SCOPED_TRACE(file);
     auto p = readPlist(file);

@@ -153,7 +153,55 @@ def shimmer(i):
     return s.text()
 
 
+COIN_FRAMES = 24
+WIN_FRAMES = 12
+
+
+def coin(s, x, y, r, turn):
+    # A gold coin seen at an angle: its width follows the turn.
+    w = max(1.5, r * abs(math.cos(turn)))
+    g = s.radial([(0, "#fff4b0", 1), (0.6, "#ffc83a", 1), (1, "#b87414", 1)], fx=0.35, fy=0.3)
+    return k.ellipse(x, y, w, r, fill=g, stroke="#7a4a10", stroke_width=1.4)
+
+
+def coin_rain(i):
+    # Coins tumbling down from the top of the screen (the animation stands at the top edge).
+    s = k.Svg(360, 720)
+    rnd = random.Random(77)
+    t = i / (COIN_FRAMES - 1)
+    parts = []
+    for j in range(22):
+        x0 = rnd.uniform(20, 340)
+        delay = rnd.uniform(0, 0.45)
+        speed = rnd.uniform(0.9, 1.3)
+        u = (t - delay) * speed
+        if u <= 0 or u > 1:
+            continue
+        y = -20 + 760 * u * u
+        parts.append(coin(s, x0 + 20 * math.sin(6 * u + j), y, rnd.uniform(9, 14), 8 * u + j))
+    fade = 1 if t < 0.8 else (1 - t) / 0.2
+    s.add(k.group(parts, opacity=k.f(fade)))
+    return s.text()
+
+
+def win_glow(i):
+    # Rays turning behind a won result.
+    s = k.Svg(400, 400)
+    t = i / WIN_FRAMES
+    glow = s.radial([(0, "#fff6c8", 0.9), (0.4, "#ffd860", 0.4), (1, "#ffb020", 0)])
+    s.add(k.circle(200, 200, 198, fill=glow))
+    for j in range(12):
+        a = 360 * (j / 12 + t / 12)
+        s.add(k.path("M200,200 L190,10 L210,10 Z", fill="#fff2b0", fill_opacity=0.45,
+                     transform="rotate(%s 200 200)" % k.f(a)))
+    return s.text()
+
+
 pictures = {}
+for i in range(COIN_FRAMES):
+    pictures["sheet/jinbidiaoluo_%02d.svg" % i] = lambda i=i: coin_rain(i)
+for i in range(WIN_FRAMES):
+    pictures["sheet/change_win_effect_%02d.svg" % i] = lambda i=i: win_glow(i)
 for i in range(GLOW_FRAMES):
     pictures["sheet/specialeffect_%02d.svg" % i] = lambda i=i: glow(i)
 for i in range(BLAST_FRAMES):

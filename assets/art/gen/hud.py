@@ -64,24 +64,28 @@ def pause_button(pressed):
 
 
 def shooter():
-    # Seen from above: a round base with a short barrel toward +y (the top of the picture);
-    # the current ball sits in the barrel mouth, the next one in the window at the back.
-    s = k.Svg(132, 160)
-    cx, cy = 66, 92
-    s.add(k.circle(cx, cy + 4, 58, fill="#000000", fill_opacity=0.28))
-    base = s.radial([(0, "#fbe2a8", 1), (0.6, "#d98a3a", 1), (1, "#7a3e1c", 1)], fy=0.35)
-    s.add(k.circle(cx, cy, 56, fill=base, stroke=INK, stroke_width=3))
-    barrel = s.linear([(0, "#8a4a22", 1), (0.5, "#f7c873", 1), (1, "#8a4a22", 1)], x1=0, y1=0, x2=1, y2=0)
-    s.add(k.path("M36,70 L40,6 Q66,-2 92,6 L96,70 Z", fill=barrel, stroke=INK, stroke_width=3,
-                 stroke_linejoin="round"))
-    s.add(k.ellipse(66, 8, 26, 6, fill="#5a2a14", stroke=INK, stroke_width=2))
-    # Mouth ring where the current ball rests and the window of the next one.
-    s.add(k.circle(66, 66, 30, fill="#3a1c10", stroke="#f7c873", stroke_width=3))
-    s.add(k.circle(66, 126, 22, fill="#3a1c10", stroke="#f7c873", stroke_width=2.5))
-    for a in range(0, 360, 45):
-        x, y = cx + 50 * math.sin(math.radians(a)), cy - 50 * math.cos(math.radians(a))
-        if 100 < a < 260 or a < 60 or a > 300:
-            s.add(k.circle(x, y, 3.2, fill="#fff0c8", stroke=INK, stroke_width=1.2))
+    # Seen from above: a round turret with side grips and a short barrel toward +y (the top of
+    # the picture); the current ball sits in the hub, the next one in the window at the back.
+    s = k.Svg(150, 160)
+    cx, cy = 75, 92
+    s.add(k.circle(cx, cy + 5, 58, fill="#000000", fill_opacity=0.28))
+    for side in (-1, 1):
+        x = cx + side * 56
+        s.add(k.rect(x - 11, cy - 20, 22, 40, rx=9, fill="#8a4a22", stroke=INK, stroke_width=2.5))
+        s.add(k.rect(x - 6, cy - 14, 12, 28, rx=5, fill="#f7c873", fill_opacity=0.6))
+    base = s.radial([(0, "#fbe2a8", 1), (0.55, "#e09a48", 1), (1, "#8a4a22", 1)], fx=0.38, fy=0.32)
+    s.add(k.circle(cx, cy, 52, fill=base, stroke=INK, stroke_width=3))
+    s.add(k.circle(cx, cy, 44, fill="none", stroke="#fff0c8", stroke_width=1.5, stroke_opacity=0.5))
+    barrel = s.linear([(0, "#7a3e1c", 1), (0.45, "#f7c873", 1), (1, "#7a3e1c", 1)], x1=0, y1=0, x2=1, y2=0)
+    s.add(k.path("M55,70 L58,12 L92,12 L95,70 Z", fill=barrel, stroke=INK, stroke_width=3, stroke_linejoin="round"))
+    s.add(k.rect(52, 6, 46, 12, rx=5, fill="#d98a3a", stroke=INK, stroke_width=2.5))
+    s.add(k.poly([(75, 22), (82, 32), (68, 32)], fill="#fff6d0", stroke=INK, stroke_width=1.2))
+    # The hub of the current ball and the window of the next.
+    s.add(k.circle(cx, 68, 29, fill="#3a1c10", stroke="#f7c873", stroke_width=3.5))
+    s.add(k.circle(cx, 126, 21, fill="#3a1c10", stroke="#f7c873", stroke_width=2.5))
+    for a in (-50, -25, 25, 50):
+        x, y = cx + 48 * math.sin(math.radians(180 + a)), cy - 48 * math.cos(math.radians(180 + a))
+        s.add(k.circle(x, y, 3, fill="#fff0c8", stroke=INK, stroke_width=1.2))
     return s.text()
 
 

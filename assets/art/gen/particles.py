@@ -46,7 +46,26 @@ def leaf():
     return s.text()
 
 
+def coin_texture():
+    s = k.Svg(32, 32)
+    g = s.radial([(0, "#fff4b0", 1), (0.6, "#ffc83a", 1), (1, "#b87414", 1)], fx=0.35, fy=0.3)
+    s.add(k.circle(16, 16, 14, fill=g, stroke="#7a4a10", stroke_width=1.6))
+    s.add(k.circle(16, 16, 9, fill="none", stroke="#fff0a0", stroke_width=1.4, stroke_opacity=0.8))
+    return s.text()
+
+
+def heart():
+    # Pale, so that the particle colours give it its pink.
+    s = k.Svg(32, 32)
+    s.add(k.path("M16,28 C6,20 2,14 2,9 C2,5 5,2 9,2 C12,2 14.5,4 16,7 C17.5,4 20,2 23,2 C27,2 30,5 30,9 "
+                 "C30,14 26,20 16,28 Z", fill="#fff0f4", stroke="#ffc0d0", stroke_width=1.2))
+    s.add(k.ellipse(9.5, 8.5, 3.5, 2.2, angle=-30, fill="#ffffff"))
+    return s.text()
+
+
 k.run({
+    "particles/coins_1.svg": coin_texture,
+    "particles/love_use.svg": heart,
     "particles/fire.svg": spark,
     "particles/xuehua.svg": snowflake,
     "particles/paopao.svg": bubble,
