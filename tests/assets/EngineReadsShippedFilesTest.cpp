@@ -86,8 +86,10 @@ TEST_F(ShippedFiles, EveryAnimationPlaysEachMovementWithExistingFrames) {
     for (const auto& file : animations) {
         lines.clear();
         ASSERT_TRUE(manager->addAnimationFile(file)) << file << ":\n" << joined();
-        // The animation of a file is named after its folder.
+        // The animation of a file is named after its folder, or after the file itself when it
+        // lies directly in FrameAnimation/ ("FrameAnimation/change_win_effect.csb").
         std::string name = fs::path(file).parent_path().filename().string();
+        if (name == "FrameAnimation") name = fs::path(file).stem().string();
         eng::Armature* a = eng::Armature::create(name);
         ASSERT_NE(a, nullptr) << file << ":\n" << joined();
         scene->addChild(a);
