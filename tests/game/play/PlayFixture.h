@@ -117,6 +117,7 @@ protected:
         director = eng::Director::getInstance();
         director->reset();
         orbela::testing::reseedRandomEngine(1234);
+        searchPaths = director->getFileUtils()->getSearchPaths();
         director->getFileUtils()->addSearchPath(fixtureFolder(), true);
         addFrame("crosshair.png", 1280, 8);
         addFrame("shizixing.png", 16, 16);
@@ -126,6 +127,8 @@ protected:
     void TearDown() override {
         SoundManager::getInstance()->setAudioEngine(nullptr);
         director->reset();
+        // The search paths outlive the director's reset: other tests must not find these fixtures.
+        director->getFileUtils()->setSearchPaths(searchPaths);
     }
 
     // Adds a record with a fresh id to the level table and returns the id.
@@ -171,6 +174,7 @@ protected:
     }
 
     eng::Director* director = nullptr;
+    std::vector<std::string> searchPaths;
     eng::RecordingAudio audio;
     eng::Stepper stepper;
 };

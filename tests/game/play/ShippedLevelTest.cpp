@@ -1,0 +1,127 @@
+// The first shipped level played headless: it opens from the runtime tree, rolls in, and shots aimed at
+// a pair of the shooter's colour burst groups and raise the score shown in the HUD. With
+// ORBELA_SAVE_FRAMES set to a folder the run leaves start.png, mid.png and burst.png there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/anim/AnimationDataManager.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/backend/HeadlessSurface.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Stepper.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/chain/Ball.h"
+#include "game/chain/GameLine.h"
+#include "game/chain/RandomEngine.h"
+#include "game/play/Emitter.h"
+#include "game/play/GameScene.h"
+#include "game/screens/SoundManager.h"
+
+namespace {
+
+class ShippedLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director = eng::Director::getInstance();
+        director->reset();
+        const std::filesystem::path root(ORBELA_ASSET_ROOT);
+        if (!std::filesystem::exists(root / "csv/section.csv") || !std::filesystem::exists(root / "Ui/game.plist"))
+            GTEST_SKIP() << "no runtime tree at " << root;
+        savedRoot = director->getFileUtils()->getAssetRoot();
+        director->getFileUtils()->setAssetRoot(ORBELA_ASSET_ROOT);
+        director->getTextureCache()->setArchiveKey(eng::SheetKey{{ORBELA_SHEET_KEY}});
+        ASSERT_TRUE(director->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist"));
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "FrameAnimation")) {
+            const std::string ext = entry.path().extension().string();
+            if (ext == ".csb" || ext == ".ExportJson")
+                director->getAnimationDataManager()->addAnimationFile(std::filesystem::relative(entry.path(), root).string());
+        }
+        SoundManager::getInstance()->setAudioEngine(&audio);
+        orbela::testing::reseedRandomEngine(7);
+        surface = eng::HeadlessSurface::create(1280, 720);
+        if (const char* dir = std::getenv("ORBELA_SAVE_FRAMES")) saveTo = dir;
+    }
+    void TearDown() override {
+        SoundManager::getInstance()->setAudioEngine(nullptr);
+        director->reset();
+        if (!savedRoot.empty()) director->getFileUtils()->setAssetRoot(savedRoot);
+    }
+
+    void save(const char* name) {
+        if (saveTo.empty() || !surface) return;
+        director->setRenderer(&surface->getRenderer());
+        stepper.step(1);
+        director->setRenderer(nullptr);
+        surface->savePng(saveTo + "/" + name);
+    }
+
+    // A chain ball that the aim from the shooter reaches first and that has a touching neighbour of
+    // its colour, that colour matching the shot; null when there is none.
+    Ball* pairFor(GameScene* level, Emitter* shooter) {
+        const int shot = shooter->curBall ? shooter->curBall->getType() : 0;
+        const eng::Vec2 p0 = shooter->getEmitterWorldPos();
+        for (GameLine* line : level->lines) {
+            for (std::size_t i = 0; i + 1 < line->balls.size(); ++i) {
+                Ball* a = line->balls[i].get();
+                Ball* b = line->balls[i + 1].get();
+                if (a->getType() != b->getType() || a->step - b->step > 25 || b->step < 13) continue;
+                if (shot != BALL_RAINBOW && a->getType() != shot) continue;
+                const eng::Vec2 w = a->getParent()->convertToWorldSpace(a->getPosition());
+                if (w.y < p0.y + 60) continue;  // keep clear of the shooter's own body
+                const eng::Vec2 first = level->getNearPos(p0, p0 + (w - p0).normalized() * 1280);
+                if (first.distance(w) < 1.0f) return a;
+            }
+        }
+        return nullptr;
+    }
+
+    eng::Director* director = nullptr;
+    eng::RecordingAudio audio;
+    eng::Stepper stepper;
+    std::unique_ptr<eng::HeadlessSurface> surface;
+    std::string saveTo;
+    std::string savedRoot;
+};
+
+TEST_F(ShippedLevel, AimedShotsBurstGroupsAndTheScoreShows) {
+    eng::Scene* scene = GameScene::createScene(1001);
+    ASSERT_NE(scene, nullptr);
+    director->runWithScene(scene);
+    auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+    ASSERT_NE(level, nullptr);
+    save("start.png");
+    ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::Rolling; }, 1200));
+    save("mid.png");
+
+    Emitter* shooter = level->emitters[0];
+    int shots = 0;
+    for (int attempt = 0; attempt < 40 && level->score == 0; ++attempt) {
+        if (shooter->moving || shooter->swapping) {
+            stepper.step(1);
+            continue;
+        }
+        Ball* target = pairFor(level, shooter);
+        eng::Vec2 at = target ? target->getParent()->convertToWorldSpace(target->getPosition())
+                              : shooter->getEmitterWorldPos() + eng::Vec2(0, -200);  // a ball to change
+        stepper.touchDown(1, at);
+        stepper.touchUp(1, at);
+        stepper.step(1);
+        ++shots;
+        stepper.step(20);
+    }
+    EXPECT_GT(level->score, 0) << "no group burst after " << shots << " shots";
+    ASSERT_TRUE(stepper.stepUntil([&] { return level->shownScore == level->score; }, 300));
+    ASSERT_NE(level->scoreText, nullptr);
+    EXPECT_EQ(level->scoreText->getString(), std::to_string(level->score));
+    save("burst.png");
+    EXPECT_EQ(audio.effectPlayCount("Sound/sheji.mp3"), shots);
+}
+
+}  // namespace
