@@ -20,6 +20,7 @@
 #include "game/chain/Ball.h"
 #include "game/chain/GameLine.h"
 #include "game/chain/RandomEngine.h"
+#include "game/data/swCsvMgr.h"
 #include "game/play/Emitter.h"
 #include "game/play/GameScene.h"
 #include "game/screens/SoundManager.h"
@@ -42,6 +43,12 @@ protected:
             const std::string ext = entry.path().extension().string();
             if (ext == ".csb" || ext == ".ExportJson")
                 director->getAnimationDataManager()->addAnimationFile(std::filesystem::relative(entry.path(), root).string());
+        }
+        // The tables load once per process; an earlier test may have read them from elsewhere.
+        swCsvMgr* tables = swCsvMgr::getInstance();
+        if (!tables->GetCsvSection()->GetByID(1001)) {
+            std::vector<uint8_t> bytes = director->getFileUtils()->getDataFromFile("csv/section.csv");
+            tables->LoadCsvData("section", bytes.data(), bytes.size());
         }
         SoundManager::getInstance()->setAudioEngine(&audio);
         orbela::testing::reseedRandomEngine(7);
