@@ -90,6 +90,11 @@ def treasure_grotto():
         x = 90 + j * 140 + rnd.uniform(-30, 30)
         l = rnd.uniform(50, 120)
         s.add(k.poly([(x - 22, 100), (x + 22, 100), (x + rnd.uniform(-5, 5), 100 + l)], fill="#140a22"))
+    # Faint strata on the far wall.
+    for j in range(6):
+        y = 260 + j * 90
+        band = [(x, y + 22 * math.sin(x / 160.0 + j)) for x in range(-20, W + 40, 40)]
+        s.add(k.poly(band + [(x, y2 + 26) for x, y2 in reversed(band)], fill="#6a4a8a", fill_opacity=0.12))
     floor = ridge(rnd, 820, 25, 16)
     s.add(fill_below(floor, "#22142e"))
     # Crystals along the walls.
@@ -146,7 +151,17 @@ def temple():
     for a in range(0, 360, 30):
         s.add(k.path("M640,70 L640,82", stroke="#d8a060", stroke_width=5, stroke_opacity=0.5,
                      transform="rotate(%d 640 150)" % a))
+    # The floor of worn slabs.
     s.add(k.rect(100, 850, 1080, 110, fill="#3a2014", fill_opacity=0.6))
+    for j in range(14):
+        s.add(k.path("M%d,850 L%d,960" % (100 + j * 80, 60 + j * 86), stroke="#24140c", stroke_width=2, stroke_opacity=0.5))
+    s.add(k.path("M100,850 L1180,850", stroke="#d8a060", stroke_width=3, stroke_opacity=0.35))
+    # Carved bands along the top of the wall.
+    for y in (60, 92):
+        s.add(k.rect(100, y, 1080, 10, fill="#d8a060", fill_opacity=0.18))
+    for x in range(130, 1160, 60):
+        s.add(k.poly([(x, 70), (x + 15, 88), (x + 30, 70)], fill="none", stroke="#d8a060", stroke_width=2.5,
+                     stroke_opacity=0.3))
     calm_centre(s, "#a86a3e", 0.2)
     vignette(s, "#140804", 0.6)
     return s.text()
@@ -205,6 +220,18 @@ def desert():
     # A far pyramid and a few stones, nothing of any real place.
     s.add(k.poly([(980, 560), (1090, 430), (1200, 560)], fill="#d89a50"))
     s.add(k.poly([(1090, 430), (1200, 560), (1120, 560)], fill="#b87a38"))
+    # Wind-worn rocks and dry shrubs in the foreground corners.
+    for x, y, w, h in ((40, 830, 120, 70), (150, 850, 70, 40), (1110, 840, 140, 80), (1040, 860, 60, 34)):
+        s.add(k.path("M%s,%s C%s,%s %s,%s %s,%s Z" % (k.f(x), k.f(y), k.f(x + w * 0.1), k.f(y - h), k.f(x + w * 0.9),
+                                                   k.f(y - h * 1.1), k.f(x + w), k.f(y)), fill="#9a5a28"))
+        s.add(k.path("M%s,%s C%s,%s %s,%s %s,%s" % (k.f(x + w * 0.2), k.f(y - h * 0.55), k.f(x + w * 0.4),
+                                                 k.f(y - h * 0.8), k.f(x + w * 0.7), k.f(y - h * 0.85), k.f(x + w * 0.85),
+                                                 k.f(y - h * 0.6)),
+                     fill="none", stroke="#f0c080", stroke_width=3, stroke_opacity=0.5))
+    for x in (250, 980):
+        for a in range(-60, 61, 30):
+            s.add(k.path("M%d,870 l%s,%s" % (x, k.f(26 * math.sin(math.radians(a))), k.f(-26 * math.cos(math.radians(a)))),
+                         stroke="#6a4a24", stroke_width=2.5, stroke_linecap="round"))
     calm_centre(s, "#fff4d8", 0.2)
     vignette(s, "#6a3010", 0.3)
     return s.text()
@@ -217,16 +244,31 @@ def coral_deep():
     for j in range(6):
         x = 150 + j * 200 + rnd.uniform(-40, 40)
         s.add(k.poly([(x - 30, 0), (x + 30, 0), (x + 160, H), (x + 40, H)], fill="#bfefff", fill_opacity=0.06))
-    s.add(fill_below(ridge(rnd, 850, 30, 16), "#0a3050"))
-    for x, col in ((80, "#ff7a6a"), (190, "#ffb060"), (1090, "#ff6aa8"), (1200, "#ff8a5a"), (980, "#c870ff")):
+    s.add(fill_below(ridge(rnd, 820, 30, 16), "#0a3050"))
+    # Swaying weed along the sides, behind the corals.
+    for x in (30, 250, 1010, 1250):
+        for j in range(3):
+            x0 = x + j * 18
+            h = rnd.uniform(160, 260)
+            d = "M%s,860 C%s,%s %s,%s %s,%s" % (k.f(x0), k.f(x0 - 30), k.f(860 - h * 0.3), k.f(x0 + 30),
+                                                k.f(860 - h * 0.7), k.f(x0 + rnd.uniform(-10, 10)), k.f(860 - h))
+            s.add(k.path(d, fill="none", stroke="#2f9a7a", stroke_width=9, stroke_linecap="round", stroke_opacity=0.85))
+    for x, col in ((80, "#ff7a6a"), (190, "#ffb060"), (1090, "#ff6aa8"), (1200, "#ff8a5a"), (980, "#c870ff"),
+                   (330, "#ff9ac0")):
+        base = 850
         for b in range(5):
             a = math.radians(-90 + (b - 2) * 22 + rnd.uniform(-6, 6))
-            l = rnd.uniform(90, 170)
-            x2, y2 = x + l * math.cos(a), 900 + l * math.sin(a)
-            s.add(k.path("M%s,900 Q%s,%s %s,%s" % (k.f(x), k.f(x + (x2 - x) * 0.3), k.f(900 + (y2 - 900) * 0.7),
+            l = rnd.uniform(110, 190)
+            x2, y2 = x + l * math.cos(a), base + l * math.sin(a)
+            s.add(k.path("M%s,%s Q%s,%s %s,%s" % (k.f(x), base, k.f(x + (x2 - x) * 0.3), k.f(base + (y2 - base) * 0.7),
                                                   k.f(x2), k.f(y2)),
                          fill="none", stroke=col, stroke_width=14, stroke_linecap="round"))
             s.add(k.circle(x2, y2, 10, fill=col))
+    # A small shoal far off, flat shapes only.
+    for j in range(7):
+        fx, fy = 860 + j * 34 + rnd.uniform(-8, 8), 230 + rnd.uniform(-25, 25)
+        s.add(k.ellipse(fx, fy, 12, 5, fill="#0b3a66", fill_opacity=0.55))
+        s.add(k.poly([(fx + 10, fy), (fx + 19, fy - 6), (fx + 19, fy + 6)], fill="#0b3a66", fill_opacity=0.55))
     for _ in range(40):
         s.add(k.circle(rnd.uniform(0, W), rnd.uniform(100, 880), rnd.uniform(2, 6), fill="none",
                        stroke="#dff6ff", stroke_width=1.2, stroke_opacity=0.5))
@@ -246,6 +288,10 @@ def starlit_ruins():
     s.add(k.circle(1030, 200, 56, fill="#f4f0d8"))
     s.add(k.circle(1052, 186, 50, fill="#161a40"))
     s.add(fill_below(ridge(rnd, 760, 40, 16), "#1c1a34"))
+    # A broken arch far off, darker than the columns in front.
+    s.add(k.path("M880,760 L880,600 A90,90 0 0 1 1060,600 L1060,640 L1040,640 L1040,605 A70,70 0 0 0 900,605 "
+                 "L900,760 Z", fill="#26244a"))
+    s.add(k.path("M300,760 L300,640 L330,620 L330,760 Z", fill="#26244a"))
     for x, h, broken in ((70, 420, 0), (200, 300, 1), (1080, 360, 1), (1210, 440, 0)):
         s.add(k.rect(x - 30, 860 - h, 60, h, fill="#4a4670"))
         for j in range(1, 6):
