@@ -124,7 +124,8 @@ def plan_levels(designs, campaign):
         chains = len(d.paths)
         # a breather every fifth level keeps the ramp from being a wall
         ease = 0.88 if number % 5 == 0 else 1.0
-        length_factor = max(0.8, min(1.25, steps / 2000.0))
+        # short paths (two-chain designs) roll slower, so the front ball is not at the end at once
+        length_factor = max(0.6, min(1.25, steps / 2000.0))
         speed = _ramp(r["speed"], number) * ease * length_factor
         balls = _ramp(r["balls"], number) * ease * (0.62 if chains == 2 else 1.0)
         roll_in = min(_ramp(r["rollIn"], number), steps / (25 * 3.0))
