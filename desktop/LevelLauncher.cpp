@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/play/GameScene.h"
+#include "game/profile/PlayerInfo.h"
 #include "game/screens/SoundManager.h"
 
 void loadLevelMedia() {
@@ -28,6 +29,8 @@ void loadLevelMedia() {
 
 eng::Scene* openLevelScene(int levelId) {
     loadLevelMedia();
+    // The home screen starts the profile (ball colours, records); a level opened directly does it here.
+    PlayerInfo::getInstance()->init();
     eng::Scene* scene = GameScene::createScene(levelId);
     if (!scene) std::printf("ORBELA: level %d could not be opened\n", levelId);
     return scene;

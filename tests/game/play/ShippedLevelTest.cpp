@@ -23,6 +23,7 @@
 #include "game/data/swCsvMgr.h"
 #include "game/play/Emitter.h"
 #include "game/play/GameScene.h"
+#include "game/profile/PlayerInfo.h"
 #include "game/screens/SoundManager.h"
 
 namespace {
@@ -53,7 +54,11 @@ protected:
         SoundManager::getInstance()->setAudioEngine(&audio);
         orbela::testing::reseedRandomEngine(7);
         surface = eng::HeadlessSurface::create(1280, 720);
-        if (const char* dir = std::getenv("ORBELA_SAVE_FRAMES")) saveTo = dir;
+        if (const char* dir = std::getenv("ORBELA_SAVE_FRAMES")) {
+            saveTo = dir;
+            // Pictures for a person to look at want the ball colours the home screen sets up.
+            PlayerInfo::getInstance()->init();
+        }
     }
     void TearDown() override {
         SoundManager::getInstance()->setAudioEngine(nullptr);
