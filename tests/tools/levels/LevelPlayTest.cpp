@@ -2,6 +2,7 @@
 // shooters and overlay, and the chains roll in to where the player can aim, in exact 1/60 s frames.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -140,13 +141,15 @@ TEST_F(LevelPlay, EveryDesignOpensAndRollsInWellShortOfItsEnd) {
 TEST_F(LevelPlay, TheDrawnTrackLiesUnderTheChainsOnScreen) {
     // A headless frame of each level once its chains push and the entry trail has faded: ahead of
     // the front ball the screen shows the track picture exactly, so the overlay and the chains share
-    // one frame. The frames are kept beside the designer's map for review.
+    // one frame. With ORBELA_REVIEW_FRAMES set, the frames are kept beside the designer's map for
+    // review (saving them costs more than the whole check).
     auto surface = eng::HeadlessSurface::create(1280, 720);
     ASSERT_NE(surface, nullptr);
     director->setFrameSize(1280, 720);
     director->setDesignResolutionSize(1280, 720, eng::ResolutionPolicy::FIXED_HEIGHT);
+    const bool keepFrames = std::getenv("ORBELA_REVIEW_FRAMES") != nullptr;
     const std::filesystem::path review = std::filesystem::path(ORBELA_ASSET_ROOT).parent_path() / "review/levels_play";
-    std::filesystem::create_directories(review);
+    if (keepFrames) std::filesystem::create_directories(review);
     eng::initImageCodecs();
 
     for (const auto& [overlay, id] : firstOfEachDesign()) {
@@ -160,7 +163,7 @@ TEST_F(LevelPlay, TheDrawnTrackLiesUnderTheChainsOnScreen) {
         director->setRenderer(nullptr);
         eng::Image frame = surface->readPixels();
         std::string design = overlay.substr(overlay.find('_') + 1, overlay.find('.') - overlay.find('_') - 1);
-        surface->savePng((review / (design + ".png")).string());
+        if (keepFrames) surface->savePng((review / (design + ".png")).string());
 
         eng::Image track;
         ASSERT_TRUE(eng::decodeImage(director->getFileUtils()->getDataFromFile("path/" + design + "_track.png"), track));
