@@ -193,3 +193,46 @@ TEST_F(ThroughTheEngine, BallsDrawInTheirTintsOverTheLevel) {
     EXPECT_GT(hi - lo, 90) << c[0] << "," << c[1] << "," << c[2];
   }
 }
+
+TEST_F(ThroughTheEngine, EndScreensKeepEveryButtonOnTheirPanel) {
+  // The result, continue and pause screens drawn side by side (saved for review); each button
+  // lies wholly on its panel, so none hangs off the edge or under another screen.
+  auto surface = eng::HeadlessSurface::create(1600, 1000);
+  ASSERT_NE(surface, nullptr);
+  d->setFrameSize(1600, 1000);
+  d->setDesignResolutionSize(1600, 1000, eng::ResolutionPolicy::FIXED_HEIGHT);
+  d->setRenderer(&surface->getRenderer());
+  eng::Scene* scene = eng::Scene::create();
+  d->runWithScene(scene);
+  const struct {
+    const char* file;
+    const char* panel;
+    eng::Vec2 at;
+    std::vector<std::string> buttons;
+  } screens[] = {{"Ui/UIGamewin_1.csb", "back", {400, 750}, {"restart", "appwall", "nextgame"}},
+                 {"Ui/UIGameover_1.csb", "back", {1200, 750}, {"restart", "appwall", "video"}},
+                 {"Ui/Resurrection.csb", "bg", {400, 250}, {"close", "coinbtn", "videobtn"}},
+                 {"Ui/UIPause_1.csb", "back", {1200, 250}, {"restart", "appwall", "continue"}}};
+  for (const auto& sc : screens) {
+    eng::Node* root = eng::ui::LayoutReader::createNode(sc.file);
+    ASSERT_NE(root, nullptr) << sc.file;
+    root->setPosition(sc.at);
+    scene->addChild(root);
+    eng::Node* panel = root->getChildByName(sc.panel);
+    ASSERT_NE(panel, nullptr) << sc.file;
+    eng::Size size = panel->getContentSize();
+    for (const std::string& name : sc.buttons) {
+      eng::Node* b = panel->getChildByName(name);
+      ASSERT_NE(b, nullptr) << sc.file << " " << name;
+      eng::Rect box = b->getBoundingBox();  // in the panel's space
+      EXPECT_GE(box.getMinX(), 0) << sc.file << " " << name;
+      EXPECT_GE(box.getMinY(), 0) << sc.file << " " << name;
+      EXPECT_LE(box.getMaxX(), size.width) << sc.file << " " << name;
+      EXPECT_LE(box.getMaxY(), size.height) << sc.file << " " << name;
+    }
+  }
+  for (int i = 0; i < 2; ++i) d->mainLoop(1.0f / 60);
+  std::filesystem::path review = std::filesystem::path(ORBELA_ASSET_ROOT).parent_path() / "review";
+  std::filesystem::create_directories(review);
+  EXPECT_TRUE(surface->savePng((review / "end_screens_preview.png").string()));
+}

@@ -14,7 +14,9 @@ TEST(RuntimeFiles, EveryFileOfPlayIsPresent) {
       "FrameAnimation/baozangh/baozangh.csb", "particles/fire.plist", "particles/xuehua.plist",
       "particles/paopao.plist", "particles/fengye_1.plist", "temp/add10.png", "temp/scorenum.png",
       "temp/jietu.png", "temp/huoyanguang1.png", "temp/huoyanguang2.png", "temp/baozan2x.png",
-      "temp/baozan3x.png", "temp/YUNWU.png"};
+      "temp/baozan3x.png", "temp/YUNWU.png", "Ui/UIPause_1.csb", "Ui/Resurrection.csb", "Ui/UIGameover_1.csb",
+      "Ui/UIGamewin_1.csb", "temp/win_back.png", "temp/pause_back.png", "temp/winscorebox.png",
+      "temp/exp_number.png"};
   for (const char* n : names) EXPECT_TRUE(std::filesystem::is_regular_file(runtimePath(n))) << n;
 }
 
@@ -44,5 +46,20 @@ TEST(RuntimeFiles, ScoreDigitsAreTenCellsOf22By32) {
       }
     EXPECT_GT(ink, 40) << "digit " << cell;
     EXPECT_EQ(border, 0) << "digit " << cell;
+  }
+}
+
+TEST(RuntimeFiles, DigitMapsHaveOneCellPerCharacter) {
+  // A character map is one row of equal cells from its first character: the exp digits hold "/"
+  // and 0 to 9 in cells of 25 x 41.
+  const struct {
+    const char* file;
+    int cells, w, h;
+  } cases[] = {{"temp/scorenum.png", 10, 22, 32}, {"temp/exp_number.png", 11, 25, 41}};
+  for (const auto& c : cases) {
+    Pixels p;
+    ASSERT_TRUE(decodePicture(readBytes(runtimePath(c.file)), p)) << c.file;
+    EXPECT_EQ(p.w, c.cells * c.w) << c.file;
+    EXPECT_EQ(p.h, c.h) << c.file;
   }
 }

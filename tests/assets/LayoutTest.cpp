@@ -59,6 +59,20 @@ TEST(Layouts, NodesTheGameLooksUpExistWithTheirKinds) {
       {"Ui/UIEmitter_1.csb",
        {{"click", ""}, {"back", ""}, {"touch", ""}, {"cur", ""}, {"next", ""}}},
       {"Ui/Combox.csb", {{"back", ""}, {"back/num", "TextAtlas"}}},
+      {"Ui/UIPause_1.csb",
+       {{"back", ""}, {"back/restart", "Button"}, {"back/appwall", "Button"}, {"back/continue", "Button"}}},
+      {"Ui/Resurrection.csb",
+       {{"bg", ""}, {"bg/title", "Text"}, {"bg/close", "Button"}, {"bg/coinbtn", "Button"},
+        {"bg/videobtn", "Button"}}},
+      {"Ui/UIGameover_1.csb",
+       {{"back", ""}, {"back/Image_11", "ImageView"}, {"back/Image_6", "ImageView"}, {"back/pro", ""},
+        {"back/love", ""}, {"back/guli", ""}, {"back/restart", "Button"}, {"back/appwall", "Button"},
+        {"back/video", "Button"}}},
+      {"Ui/UIGamewin_1.csb",
+       {{"back", ""}, {"back/Image_13", "ImageView"}, {"back/score_text", "Text"}, {"back/b_score_text", "Text"},
+        {"back/score", "Text"}, {"back/bestscore", "Text"}, {"back/exp", "Text"}, {"back/bar", "LoadingBar"},
+        {"back/gold_image", ""}, {"back/exp_image", ""}, {"back/restart", "Button"}, {"back/appwall", "Button"},
+        {"back/nextgame", "Button"}}},
   };
   for (const auto& [file, nodes] : cases) {
     SCOPED_TRACE(file);
@@ -87,9 +101,16 @@ TEST(Layouts, ShooterTapAreaTakesTouchesAndItsSlotsSitOnTheAimAxis) {
   EXPECT_GT(pos("cur")[1], pos("next")[1]);
 }
 
+TEST(Layouts, TheFailScreenHidesItsEncouragementAtFirst) {
+  // "guli" fades in only after a life is won back; a visible one would show before its moment.
+  nlohmann::json root = readJson("Ui/UIGameover_1.csb").at("root");
+  EXPECT_FALSE(findPath(root, "back/guli")->value("visible", true));
+}
+
 TEST(Layouts, EveryPictureTheyShowExists) {
   SheetInfo sheet = readSheet("Ui/game.plist");
-  for (const char* file : {"Ui/GameScene_1.csb", "Ui/UIEmitter_1.csb", "Ui/Combox.csb"}) {
+  for (const char* file : {"Ui/GameScene_1.csb", "Ui/UIEmitter_1.csb", "Ui/Combox.csb", "Ui/UIPause_1.csb",
+                           "Ui/Resurrection.csb", "Ui/UIGameover_1.csb", "Ui/UIGamewin_1.csb"}) {
     std::vector<nlohmann::json> pictures;
     collectPictures(readJson(file).at("root"), pictures);
     EXPECT_FALSE(pictures.empty()) << file;

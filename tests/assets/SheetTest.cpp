@@ -35,7 +35,8 @@ Pixels* Sheet::texture = nullptr;
 std::vector<std::string> framesOfPlay() {
   std::vector<std::string> names = {"shadow.png", "caiqiu.png", "huoyan.png", "shandian.png", "shalou.png",
                                     "gangzhu.png", "zhunxin.png", "star.png", "add.png", "entrance1.png",
-                                    "crosshair.png", "shizixing.png", "hourglass.png"};
+                                    "crosshair.png", "shizixing.png", "hourglass.png", "win+1.png",
+                                    "winlove.png", "winsprogress.png"};
   for (int i = 0; i < 20; ++i) names.push_back("roll_" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png");
   return names;
 }
