@@ -16,13 +16,14 @@ TEST(RuntimeFiles, EveryFileOfPlayIsPresent) {
       "temp/jietu.png", "temp/huoyanguang1.png", "temp/huoyanguang2.png", "temp/baozan2x.png",
       "temp/baozan3x.png", "temp/YUNWU.png", "Ui/UIPause_1.csb", "Ui/Resurrection.csb", "Ui/UIGameover_1.csb",
       "Ui/UIGamewin_1.csb", "temp/win_back.png", "temp/pause_back.png", "temp/winscorebox.png",
-      "temp/exp_number.png"};
+      "temp/exp_number.png", "temp/loading.jpg", "temp/loadingPro.png", "temp/loadingProBg.png",
+      "temp/loading_jindutiao3.png"};
   for (const char* n : names) EXPECT_TRUE(std::filesystem::is_regular_file(runtimePath(n))) << n;
 }
 
 TEST(RuntimeFiles, BackgroundsCoverA4To3DesignFrame) {
-  for (int i = 1; i <= 8; ++i) {
-    std::string name = "temp/pass" + std::to_string(i) + "_bk.jpg";
+  for (int i = 0; i <= 8; ++i) {
+    std::string name = i ? "temp/pass" + std::to_string(i) + "_bk.jpg" : "temp/loading.jpg";
     Pixels p;
     ASSERT_TRUE(decodePicture(readBytes(runtimePath(name)), p)) << name;
     EXPECT_EQ(p.w, 1280) << name;
