@@ -8,9 +8,10 @@ from design import TRACK_WIDTH
 
 W, H = 1280, 720
 
-# Carved stone groove, warm rim light, soft shadow: reads on every realm's backdrop.
+# Carved stone groove lit from the upper left, soft neutral shadow below right (assets/STYLE.md):
+# it reads on every realm's backdrop, so one track picture serves all of them.
 PALETTE = {
-    "shadow": "#1a1008",
+    "shadow": "#000000",
     "rim_dark": "#6e5236",
     "rim": "#e6cfa2",
     "rim_mid": "#c7a878",
