@@ -11,6 +11,8 @@ SHOOTER_CLEAR = 100.0   # no track this close to a shooter
 MIN_STEPS, MAX_STEPS = 500, 6000
 END_FREE = 30           # steps at each end that no overlap may cover (gate, end marker)
 RADIUS_WINDOW = 8       # steps on each side used to measure the turn radius
+GATE_CLEAR = 65.0       # the gate's rock mound (radius about 62) must not bury other track
+GATE_BACK = 10.0        # the mound sits this far behind the path's first step
 
 
 def _check_path(design, path, errors):
@@ -97,6 +99,24 @@ def _close_pairs(a, b, same, covered):
     return None
 
 
+def _check_gates(design, errors):
+    """The gate over each start stands clear of the other stretches of track and of the shooters."""
+    for k, path in enumerate(design.paths):
+        (x, y), (dx, dy) = path.points[0], path.dirs[0]
+        cx, cy = x - GATE_BACK * dx, y - GATE_BACK * dy
+        for j, other in enumerate(design.paths):
+            skip = LOCAL_STEPS + 14 if j == k else 0     # the gate's own stretch runs out of it
+            for i in range(skip, other.count):
+                ox, oy = other.points[i]
+                if math.hypot(ox - cx, oy - cy) < GATE_CLEAR:
+                    errors.append("design %s: the gate of path %s buries step %d of path %s"
+                                  % (design.name, path.stem, i, other.stem))
+                    break
+        for s, (sx, sy) in enumerate(design.shooters):
+            if math.hypot(sx - cx, sy - cy) < GATE_CLEAR + 40:
+                errors.append("design %s: the gate of path %s stands on shooter %d" % (design.name, path.stem, s + 1))
+
+
 def validate(design):
     """All faults of a design as a list of messages; empty when it is sound."""
     errors = []
@@ -121,6 +141,7 @@ def validate(design):
             errors.append("design %s: shooter %d at (%.0f, %.0f) is off the play field" % (design.name, s + 1, x, y))
     for path in design.paths:
         _check_path(design, path, errors)
+    _check_gates(design, errors)
     for a in range(len(design.paths)):
         for b in range(a + 1, len(design.paths)):
             pa, pb = design.paths[a], design.paths[b]
