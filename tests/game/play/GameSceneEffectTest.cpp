@@ -93,6 +93,7 @@ TEST_F(EffectTest, TheStrikeFiresEightSteelBallsRoundTheCompass) {
     EXPECT_FALSE(level->strikeActive);
     EXPECT_EQ(level->strikeShots, 0);
     ASSERT_EQ(dirs.size(), 8u);
+    EXPECT_EQ(level->strikeShots, 0);
     for (int k = 0; k < 8; ++k) {
         SCOPED_TRACE(k);
         const float a = k * 45.0f * 0.017453292f;
@@ -103,6 +104,22 @@ TEST_F(EffectTest, TheStrikeFiresEightSteelBallsRoundTheCompass) {
     // The shooter keeps a loaded slot through it: the next ball jumps in at once.
     ASSERT_TRUE(level->emitters[0]->curBall);
     EXPECT_FALSE(level->emitters[0]->moving);
+}
+
+TEST_F(EffectTest, AStrikeTickWithoutABallToGiveDoesNotCount) {
+    GameScene* level = quietLevel();
+    ASSERT_NE(level, nullptr);
+    Emitter* shooter = level->emitters[0];
+    shooter->swapping = true;  // a shooter in the middle of a swap gives no ball
+    level->strikeEffect();
+    stepper.step(30);
+    EXPECT_TRUE(level->shotBalls.empty());
+    EXPECT_EQ(level->strikeShots, 0);
+    EXPECT_TRUE(level->strikeActive);
+    shooter->swapping = false;
+    stepper.step(13);
+    EXPECT_EQ(level->strikeShots, 1);
+    EXPECT_NEAR(shooter->getEmitterRotation(), 0, 1e-4) << "the first ball given still flies straight up";
 }
 
 TEST_F(EffectTest, ABombWaitsForTheStrikeThenForAShooterBallWithoutAnEffect) {
@@ -182,11 +199,13 @@ TEST_F(EffectTest, BallsTheAimLineDoesNotStopAt) {
         const char* path;
         std::string emitterPos;
         int step;
+        int seenStep;  // a step near by where the same ball does stop the line
     };
     const Case cases[] = {
         // Step 500 of the low path is at (1000, 400); from (0, 100) that is 1044 points away.
-        {"a ball more than 1000 points away", "play/low.dat", "0|100", 500},
-        {"a ball just out of the entrance", "play/low.dat", "0|100", 12},
+        {"a ball more than 1000 points away", "play/low.dat", "0|100", 500, 430},
+        {"a ball just out of the entrance", "play/low.dat", "0|100", 12, 14},
+        {"a ball under a bridge", "play/lapped.dat", "640|100", 150, 230},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,12 +216,15 @@ TEST_F(EffectTest, BallsTheAimLineDoesNotStopAt) {
         ASSERT_NE(level, nullptr);
         Emitter* shooter = level->emitters[0];
         level->subLineEffect();
-        Ball* ball = put(level->lines[0], 1, c.step);
+        // Put one step short and moved on by the chain, so that it is layered under its overlap.
+        Ball* ball = put(level->lines[0], 1, c.step - 1);
+        level->lines[0]->pushBallMove(ball, 1);
+        ASSERT_EQ(ball->step, c.step);
         shooter->setEmitterDirection((worldOf(ball) - shooter->getEmitterWorldPos()).normalized());
         shooter->updataSubLine();
         EXPECT_FLOAT_EQ(shooter->aimLine->getScaleX(), 1.0f);
-        // Moved a little further along, the same ball does stop the line.
-        ball->setStep(c.step == 12 ? 14 : 430, true);
+        // Moved on along the path, the same ball does stop the line.
+        level->lines[0]->pushBallMove(ball, c.seenStep - c.step);
         shooter->setEmitterDirection((worldOf(ball) - shooter->getEmitterWorldPos()).normalized());
         shooter->updataSubLine();
         EXPECT_LT(shooter->aimLine->getScaleX(), 1.0f);

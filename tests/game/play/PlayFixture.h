@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/RecordingAudio.h"
+#include "engine/backend/ImageCodec.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
@@ -59,10 +60,19 @@ inline const char* kComboLayout = R"({"format": "orbela-layout", "version": 1,
      {"type": "TextAtlas", "name": "num", "text": "1", "position": [290, 78]}]}]}})";
 
 // A straight path of `steps` samples 2 points apart, from x0 along +x at height y.
-inline std::vector<uint8_t> straightPathFile(int steps, float y, float x0 = 0) {
+// With a picture, one overlap centred on the path covers steps [lapFrom, lapTo).
+inline std::vector<uint8_t> straightPathFile(int steps, float y, float x0 = 0, const std::string& lap = "",
+                                             int lapFrom = 0, int lapTo = 0) {
     PathData path;
     path.hasMapData = true;
     for (int i = 0; i < steps; ++i) path.steps.push_back({eng::Vec2(x0 + 2.0f * i, y), eng::Vec2(1, 0)});
+    if (!lap.empty()) {
+        OverlapInfo o;
+        o.file = lap;
+        o.position = eng::Vec2(x0 + (lapFrom + lapTo), y);
+        for (int s = lapFrom; s < lapTo; ++s) o.coveredSteps.push_back(s);
+        path.overlaps.push_back(o);
+    }
     std::vector<uint8_t> out;
     std::string error;
     writePathBinary(path, out, error);
@@ -98,6 +108,11 @@ inline const std::string& fixtureFolder() {
         // Far away: x from 1500, outside the window.
         put("play/far.dat", straightPathFile(300, 400, 1500));
         d->write("play/broken.dat", "\x05");
+        // A bridge 200 points long over steps 100..199 of the low path.
+        std::vector<uint8_t> png;
+        eng::encodePng(eng::Image(200, 100, eng::Color4B(90, 60, 30, 255)), png);
+        put("play/bridge.png", png);
+        put("play/lapped.dat", straightPathFile(560, 400, 0, "play/bridge.png", 100, 200));
         return d;
     }();
     return dir->path();
