@@ -64,6 +64,11 @@ def _stroke(points, colour, width, box=None, extra=""):
             'stroke-linejoin="round" stroke-linecap="round" %s/>' % (_poly(points, box), colour, width, extra))
 
 
+def _butt(points, colour, width, box=None, extra=""):
+    """A stroke that ends square at its first and last point (covers end exactly where they do)."""
+    return _stroke(points, colour, width, box, extra).replace('stroke-linecap="round"', 'stroke-linecap="butt"')
+
+
 def track_svg(design):
     """The whole track of a design on a transparent 1280 x 720 picture."""
     t = TRACK_WIDTH
@@ -170,10 +175,21 @@ def tunnel_svg(o):
     parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">' % (w, h, w, h),
              _defs(),
              '<g transform="translate(4,6)" filter="url(#soft)" opacity="0.5">%s</g>'
-             % _stroke(pts, PALETTE["shadow"], t + 44, box),
-             _stroke(pts, PALETTE["rock_dark"], t + 42, box),
-             _stroke(pts, PALETTE["rock"], t + 32, box),
-             '<g transform="translate(-3,-4)" opacity="0.45">%s</g>' % _stroke(pts, PALETTE["rock_light"], t - 4, box)]
+             % _butt(pts, PALETTE["shadow"], t + 44, box),
+             _butt(pts, PALETTE["rock_dark"], t + 42, box),
+             _butt(pts, PALETTE["rock"], t + 32, box),
+             '<g transform="translate(-3,-4)" opacity="0.45">%s</g>' % _butt(pts, PALETTE["rock_light"], t - 4, box)]
+    # boulders along both flanks, so the cover reads as a hill of rock rather than a pipe
+    for k in range(6, len(pts) - 6, 17):
+        side = 1 if (k // 17) % 2 == 0 else -1
+        (x, y), = _offset([pts[k - 1], pts[k], pts[k + 1]], side * (t / 2 + 8))[1:2]
+        sx, sy = _sv((x, y), box)
+        size = 9 + (k * 7) % 6
+        colour = PALETTE["rock_light"] if (k // 17) % 3 else PALETTE["rock_dark"]
+        parts.append('<ellipse cx="%.1f" cy="%.1f" rx="%d" ry="%d" fill="%s" opacity="0.8"/>'
+                     % (sx, sy, size + 3, size, colour))
+        parts.append('<ellipse cx="%.1f" cy="%.1f" rx="%d" ry="%d" fill="#ffffff" opacity="0.18"/>'
+                     % (sx - 3, sy - 3, size // 2 + 1, size // 2))
     for end, nxt in ((0, 1), (-1, -2)):
         (x, y), (x2, y2) = _sv(pts[end], box), _sv(pts[nxt], box)
         ang = math.degrees(math.atan2(y2 - y, x2 - x))
