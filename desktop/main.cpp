@@ -15,9 +15,13 @@
 #include "desktop/LauncherOptions.h"
 #include "desktop/LevelLauncher.h"
 #include "desktop/TouchScript.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/HeadlessSurface.h"
+#include "engine/backend/InputRouter.h"
+#include "engine/backend/SdlAudio.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/base/Log.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/MediaCaches.h"
 #include "engine/scene/Director.h"
@@ -89,6 +93,12 @@ int runWindow(const Options& o, const TouchScript& touches) {
     std::printf("ORBELA: window open, drawing with \"%s\"%s\n", window->getRendererName().c_str(),
                 window->isAccelerated() ? "" : " (software)");
     eng::Director* d = eng::Director::getInstance();
+    // Real sound in a window; the headless run keeps the recording engine.
+    eng::FileUtils* files = d->getFileUtils();
+    d->setAudioEngine(std::make_unique<eng::SdlAudio>([files](const std::string& name) {
+        return files->fullPathForFilename(name);
+    }));
+    eng::AppLifecycle lifecycle;
     applyDesignResolution(d, window->getPixelsWide(), window->getPixelsHigh());
     attachSound();
     eng::Scene* scene = firstScene(o);
@@ -107,18 +117,16 @@ int runWindow(const Options& o, const TouchScript& touches) {
         events.clear();
         window->pollEvents(events);
         for (const auto& e : events) {
-            using K = eng::InputEvent::Kind;
-            eng::Vec2 p = d->convertFrameToDesign(e.pixel);
-            switch (e.kind) {
-                case K::Quit: running = false; break;
-                case K::Resized: applyDesignResolution(d, window->getPixelsWide(), window->getPixelsHigh()); break;
-                case K::TouchBegan: d->queueTouchBegan(e.id, p); break;
-                case K::TouchMoved: d->queueTouchMoved(e.id, p); break;
-                case K::TouchEnded: d->queueTouchEnded(e.id, p); break;
-                case K::TouchCancelled: d->queueTouchCancelled(e.id, p); break;
-                case K::KeyPressed: d->queueKeyPressed(e.keyCode); break;
-                case K::KeyReleased: d->queueKeyReleased(e.keyCode); break;
-            }
+            if (eng::routeInput(e, *d, &lifecycle)) continue;
+            if (e.kind == eng::InputEvent::Kind::Quit) running = false;
+            if (e.kind == eng::InputEvent::Kind::Resized)
+                applyDesignResolution(d, window->getPixelsWide(), window->getPixelsHigh());
+        }
+        if (!d->isAnimationRunning()) {
+            // In the background no frame runs, and none is owed on the way back.
+            last = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
         }
         auto now = std::chrono::steady_clock::now();
         int steps = clock.advance(std::chrono::duration<double>(now - last).count());
@@ -135,6 +143,7 @@ int runWindow(const Options& o, const TouchScript& touches) {
     }
     detachSound();
     d->reset();
+    d->setAudioEngine(nullptr);  // closes the mixer before SDL goes
     return 0;
 }
 

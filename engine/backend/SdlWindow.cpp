@@ -82,7 +82,24 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
                     ev.kind = InputEvent::Kind::Resized;
                     ev.pixel = {float(getPixelsWide()), float(getPixelsHigh())};
                     out.push_back(ev);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                           e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    ev.kind = InputEvent::Kind::EnterBackground;
+                    out.push_back(ev);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    ev.kind = InputEvent::Kind::EnterForeground;
+                    out.push_back(ev);
                 }
+                break;
+            // The phone's own notices (SDL sends them on Android and iOS).
+            case SDL_APP_WILLENTERBACKGROUND:
+                ev.kind = InputEvent::Kind::EnterBackground;
+                out.push_back(ev);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                ev.kind = InputEvent::Kind::EnterForeground;
+                out.push_back(ev);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -116,7 +133,8 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
             case SDL_KEYUP:
                 if (e.key.repeat) break;
                 ev.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyPressed : InputEvent::Kind::KeyReleased;
-                ev.keyCode = (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE)
+                ev.keyCode = (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE ||
+                              e.key.keysym.sym == SDLK_BACKSPACE)
                                  ? 6
                                  : static_cast<int>(e.key.keysym.sym);
                 out.push_back(ev);

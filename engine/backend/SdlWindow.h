@@ -13,11 +13,14 @@ struct SDL_Window;
 namespace eng {
 
 struct InputEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased, Resized, Quit };
+    enum class Kind {
+        TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased, Resized, Quit,
+        EnterBackground, EnterForeground,  // focus lost or minimised; focus back or restored
+    };
     Kind kind = Kind::Quit;
     int id = 0;     // touch id: 0 for the mouse, fingers from 1
     Vec2 pixel;     // output pixels, origin top-left (touches)
-    int keyCode = 0;  // 6 for back (Escape or the back button), else the key's own code
+    int keyCode = 0;  // 6 for back (Escape, Backspace or the back button), else the key's own code
 };
 
 class SdlWindow {

@@ -339,6 +339,7 @@ void Director::reset() {
     renderer_ = nullptr;
     media_->clear();
     paused_ = false;
+    animating_ = true;
     frames_ = 0;
     deltaTime_ = 0;
     animationInterval_ = 1.0 / 60.0;

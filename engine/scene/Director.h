@@ -117,6 +117,10 @@ public:
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
+    // While stopped (the app is in the background) the host runs no frames at all.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimationRunning() const { return animating_; }
 
     // --- input, in design points, delivered at the start of the next frame -------
     void queueTouchBegan(int id, const Vec2& location);
@@ -182,6 +186,7 @@ private:
     std::uint64_t frames_ = 0;
     float deltaTime_ = 0;
     bool paused_ = false;
+    bool animating_ = true;
     std::uint64_t arrivals_ = 0;
     std::vector<Input> input_;
     RenderTarget* renderer_ = nullptr;

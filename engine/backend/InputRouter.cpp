@@ -1,0 +1,30 @@
+#include "engine/backend/InputRouter.h"
+
+#include "engine/platform/AppLifecycle.h"
+#include "engine/scene/Director.h"
+
+namespace eng {
+
+bool routeInput(const InputEvent& e, Director& d, AppLifecycle* lifecycle) {
+    using K = InputEvent::Kind;
+    Vec2 p = d.convertFrameToDesign(e.pixel);
+    switch (e.kind) {
+        case K::TouchBegan: d.queueTouchBegan(e.id, p); return true;
+        case K::TouchMoved: d.queueTouchMoved(e.id, p); return true;
+        case K::TouchEnded: d.queueTouchEnded(e.id, p); return true;
+        case K::TouchCancelled: d.queueTouchCancelled(e.id, p); return true;
+        case K::KeyPressed: d.queueKeyPressed(e.keyCode); return true;
+        case K::KeyReleased: d.queueKeyReleased(e.keyCode); return true;
+        case K::EnterBackground:
+            if (lifecycle) lifecycle->enterBackground();
+            return true;
+        case K::EnterForeground:
+            if (lifecycle) lifecycle->enterForeground();
+            return true;
+        case K::Quit:
+        case K::Resized: return false;
+    }
+    return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,14 @@
+#pragma once
+// Hands the window's events to the engine: touches and keys to the director's input queue in
+// design points, trips to the background and back to the application's lifecycle.
+#include "engine/backend/SdlWindow.h"
+
+namespace eng {
+
+class AppLifecycle;
+class Director;
+
+// Returns false for the events the host itself must act on (Quit, Resized).
+bool routeInput(const InputEvent& event, Director& director, AppLifecycle* lifecycle);
+
+}  // namespace eng
