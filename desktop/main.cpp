@@ -15,10 +15,8 @@
 #include "desktop/LauncherOptions.h"
 #include "desktop/LevelLauncher.h"
 #include "desktop/TouchScript.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/backend/HeadlessSurface.h"
 #include "engine/backend/InputRouter.h"
-#include "engine/backend/SdlAudio.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AppLifecycle.h"
@@ -93,11 +91,6 @@ int runWindow(const Options& o, const TouchScript& touches) {
     std::printf("ORBELA: window open, drawing with \"%s\"%s\n", window->getRendererName().c_str(),
                 window->isAccelerated() ? "" : " (software)");
     eng::Director* d = eng::Director::getInstance();
-    // Real sound in a window; the headless run keeps the recording engine.
-    eng::FileUtils* files = d->getFileUtils();
-    d->setAudioEngine(std::make_unique<eng::SdlAudio>([files](const std::string& name) {
-        return files->fullPathForFilename(name);
-    }));
     eng::AppLifecycle lifecycle;
     applyDesignResolution(d, window->getPixelsWide(), window->getPixelsHigh());
     attachSound();
