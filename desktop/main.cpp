@@ -15,6 +15,7 @@
 #include "desktop/LauncherOptions.h"
 #include "desktop/LevelLauncher.h"
 #include "desktop/TouchScript.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/HeadlessSurface.h"
 #include "engine/backend/InputRouter.h"
 #include "engine/backend/SdlWindow.h"
