@@ -6,9 +6,12 @@
 SoundManager* SoundManager::m_Instance = nullptr;
 
 SoundManager* SoundManager::getInstance() {
-    if (!m_Instance) {
-        m_Instance = new SoundManager(nullptr, PlayerInfo::getInstance());
-        PlayerInfo::getInstance()->setVolumeListener(m_Instance);
+    if (!m_Instance) m_Instance = new SoundManager(nullptr, nullptr);
+    // A profile put in place since the last call learns where to send its volumes.
+    PlayerInfo* current = PlayerInfo::getInstance();
+    if (m_Instance->listeningTo_ != current) {
+        m_Instance->listeningTo_ = current;
+        current->setVolumeListener(m_Instance);
     }
     return m_Instance;
 }
@@ -21,8 +24,11 @@ void SoundManager::destroyInstance() {
 SoundManager::SoundManager(eng::AudioEngine* audio, PlayerInfo* profile) : audio_(audio), profile_(profile) {}
 
 SoundManager::~SoundManager() {
-    if (this == m_Instance && profile_) profile_->setVolumeListener(nullptr);
+    // Only while it is still the process's profile: an earlier one may be gone.
+    if (listeningTo_ && listeningTo_ == PlayerInfo::getInstance()) listeningTo_->setVolumeListener(nullptr);
 }
+
+PlayerInfo* SoundManager::profile() const { return profile_ ? profile_ : PlayerInfo::getInstance(); }
 
 eng::AudioEngine* SoundManager::getAudioEngine() const {
     return audio_ ? audio_ : eng::Director::getInstance()->getAudioEngine();
@@ -30,19 +36,17 @@ eng::AudioEngine* SoundManager::getAudioEngine() const {
 
 void SoundManager::setAudioEngine(eng::AudioEngine* audio) {
     audio_ = audio;
-    if (profile_) {
-        setBackgroundSoundVolume(profile_->getBackMusicVolume());
-        setEffectSoundVolume(profile_->getEffectMusicVolume());
-    }
+    setBackgroundSoundVolume(profile()->getBackMusicVolume());
+    setEffectSoundVolume(profile()->getEffectMusicVolume());
 }
 
 void SoundManager::playBackgroundSound(const std::string& path, bool loop) {
-    if (profile_ && profile_->getBackMusicVolume() == 0.0f) return;
+    if (profile()->getBackMusicVolume() == 0.0f) return;
     if (eng::AudioEngine* audio = getAudioEngine()) audio->playBackgroundMusic(path, loop);
 }
 
 uint32_t SoundManager::playEffectSound(const std::string& path, bool loop, float pitch, float pan, float gain) {
-    if (profile_ && profile_->getEffectMusicVolume() == 0.0f) return kNoEffect;
+    if (profile()->getEffectMusicVolume() == 0.0f) return kNoEffect;
     eng::AudioEngine* audio = getAudioEngine();
     return audio ? audio->playEffect(path, loop, pitch, pan, gain) : kNoEffect;
 }

@@ -14,12 +14,13 @@ class SoundManager : public VolumeListener {
 public:
     static constexpr uint32_t kNoEffect = 0xffffffffu;
 
-    // Created on first use, on the process's profile; it then hears the profile's volume changes.
+    // Created on first use. It follows the process's profile, even one put in place later: it
+    // reads that profile's volumes and hears its volume changes.
     static SoundManager* getInstance();
     static void destroyInstance();
 
     // Neither is owned. A null audio engine means the director's, looked up on every call (the
-    // program may swap it for a real one at any time).
+    // program may swap it for a real one at any time); a null profile the process's.
     SoundManager(eng::AudioEngine* audio, PlayerInfo* profile);
     ~SoundManager() override;
     SoundManager(const SoundManager&) = delete;
@@ -38,7 +39,10 @@ public:
     void setEffectSoundVolume(float v) override;
 
 private:
+    PlayerInfo* profile() const;
+
     static SoundManager* m_Instance;
     eng::AudioEngine* audio_;
     PlayerInfo* profile_;
+    PlayerInfo* listeningTo_ = nullptr;  // the process's profile this instance is registered with
 };

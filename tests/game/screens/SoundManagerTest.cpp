@@ -100,3 +100,29 @@ TEST(SoundManager, WithoutItsOwnEngineItPlaysThroughTheDirectorsCurrentOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The process's instance follows whichever profile is in place, even one swapped in later
+// (the old one is deleted by the swap: reading it would be a use after free).
+TEST(SoundManagerInstance, FollowsTheProcesssProfileAcrossASwap) {
+    eng::RecordingAudio audio;
+    auto* first = new PlayerInfo();
+    PlayerInfo::setInstance(first);
+    SoundManager* sound = SoundManager::getInstance();
+    sound->setAudioEngine(&audio);
+    first->setEffectMusicVolume(0.0f, false);
+    EXPECT_EQ(sound->playEffectSound("Sound/a.mp3"), SoundManager::kNoEffect);
+
+    PlayerInfo::setInstance(new PlayerInfo());
+    sound = SoundManager::getInstance();
+    EXPECT_NE(sound->playEffectSound("Sound/a.mp3"), SoundManager::kNoEffect);
+    PlayerInfo::getInstance()->setEffectMusicVolume(0.3f, false);
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.3f);
+
+    sound->setAudioEngine(nullptr);
+    SoundManager::destroyInstance();
+    PlayerInfo::setInstance(nullptr);
+}
+
+}  // namespace
