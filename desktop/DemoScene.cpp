@@ -141,9 +141,18 @@ Scene* createDemoScene() {
         button->setTitleColor({255, 255, 255});
         button->setPosition({win.width / 2, win.height / 2 - 110});
         auto shift = std::make_shared<int>(0);
-        button->addClickEventListener([balls, shift](Ref*) {
+        button->addClickEventListener([balls, shift, scene, button](Ref*) {
             ++*shift;
             for (std::size_t i = 0; i < balls->size(); ++i) (*balls)[i]->setColor(kBallTints[(i + *shift) % 7]);
+            // A burst of flame in the new front colour, gone when it has burnt out.
+            if (ParticleSystem* fire = ParticleSystem::create("particles/fire.plist")) {
+                Color4F tint(kBallTints[*shift % 7]);
+                fire->setStartColor(tint);
+                fire->setEndColor(tint);
+                fire->setAutoRemoveOnFinish(true);
+                fire->setPosition(button->getPosition());
+                scene->addChild(fire, 4);
+            }
         });
         scene->addChild(button, 3);
     }
