@@ -151,6 +151,8 @@ bool GameScene::buildPlayField() {
             wide->setScale(win.width / kDesignWidth, 1.0f);
             wide->setPosition(playField->getParentToNodeTransform().apply(eng::Vec2(box.getMidX(), box.getMidY())));
             playField->addChild(wide, -1);
+            // Only the field's own picture goes transparent; everything on it stays in sight.
+            playField->setCascadeOpacityEnabled(false);
             playField->setOpacity(0);
         }
     }

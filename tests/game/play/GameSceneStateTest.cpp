@@ -46,6 +46,42 @@ TEST_F(StateTest, OneShooterFromTwoNumbers) {
     EXPECT_NEAR(level->emitters[0]->getEmitterWorldPos().y, 100, 1e-3);
 }
 
+TEST_F(StateTest, AWideScreenGetsAStretchedBackgroundCopy) {
+    struct Case {
+        float pixelsWide, pixelsHigh;
+        float designWide;
+        bool copy;
+    };
+    const Case cases[] = {{2340, 1080, 1560, true}, {1920, 1080, 1280, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixelsWide);
+        director->setFrameSize(c.pixelsWide, c.pixelsHigh);
+        director->setDesignResolutionSize(c.designWide, 720, eng::ResolutionPolicy::FIXED_HEIGHT);
+        ASSERT_FLOAT_EQ(director->getWinSize().width, c.designWide);
+        LevelSpec spec;
+        spec.background = "play/back.png";
+        GameScene* level = GameScene::create(addLevel(spec));
+        ASSERT_NE(level, nullptr);
+        eng::Node* copy = nullptr;
+        for (eng::Node* child : level->playField->getChildren())
+            if (child->getLocalZOrder() == -1) copy = child;
+        if (!c.copy) {
+            EXPECT_EQ(copy, nullptr);
+            EXPECT_EQ(level->playField->getOpacity(), 255);
+            continue;
+        }
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FLOAT_EQ(copy->getScaleX(), 1560.0f / 1280.0f);
+        EXPECT_FLOAT_EQ(copy->getScaleY(), 1.0f);
+        EXPECT_EQ(level->playField->getOpacity(), 0);
+        // The field's own picture is hidden, not what stands on it.
+        EXPECT_EQ(copy->getDisplayedOpacity(), 255);
+        EXPECT_EQ(level->emitters[0]->root->getDisplayedOpacity(), 255);
+        // The design frame sits in the middle: a shooter at x 640 stands at the window's centre.
+        EXPECT_NEAR(level->emitters[0]->getEmitterWorldPos().x, 780, 1e-3);
+    }
+}
+
 TEST_F(StateTest, ALevelThatCannotBeBuiltDoesNotOpen) {
     struct Case {
         const char* what;

@@ -90,6 +90,7 @@ struct LevelSpec {
     std::string weights = "1,1,1,1,1,1,1,0,0,0";
     int colorCount = 4;
     int emitterSplit = 1;
+    std::string background;
 };
 
 // One folder of fixtures for the whole test program, put in front of the file search.
@@ -112,6 +113,9 @@ inline const std::string& fixtureFolder() {
         std::vector<uint8_t> png;
         eng::encodePng(eng::Image(200, 100, eng::Color4B(90, 60, 30, 255)), png);
         put("play/bridge.png", png);
+        png.clear();
+        eng::encodePng(eng::Image(1280, 960, eng::Color4B(40, 80, 120, 255)), png);
+        put("play/back.png", png);
         put("play/lapped.dat", straightPathFile(560, 400, 0, "play/bridge.png", 100, 200));
         return d;
     }();
@@ -152,7 +156,7 @@ protected:
         const int id = nextId++;
         std::string paths;
         for (const std::string& p : s.paths) paths += (paths.empty() ? "" : "|") + p;
-        std::string row = std::to_string(id) + ",1,b.png,0|0," + paths + "," + s.emitterPos + ",,," +
+        std::string row = std::to_string(id) + ",1,b.png,0|0," + paths + "," + s.emitterPos + "," + s.background + ",," +
                           std::to_string(s.ballCount) + "," + std::to_string(s.rollInCount) + "," +
                           std::to_string(s.speed) + "," + s.specialCount + "," + s.weights + "," +
                           std::to_string(s.colorCount) + ",," + std::to_string(s.emitterSplit) + ",0,level_" +
