@@ -1,6 +1,7 @@
 // The level's build, its refusals and the state machine that waits for every chain.
 #include "PlayFixture.h"
 
+#include "engine/base/Log.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextAtlas.h"
@@ -98,14 +99,27 @@ TEST_F(StateTest, ALevelThatCannotBeBuiltDoesNotOpen) {
         {"no path file at all", {}, "640|100", 4},
         {"level data the chain refuses", {"play/low.dat"}, "640|100", 1},
     };
+    std::vector<std::string> lines;
+    eng::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LevelSpec spec;
         spec.paths = c.paths;
         spec.emitterPos = c.emitterPos;
         spec.colorCount = c.colorCount;
-        EXPECT_EQ(GameScene::create(addLevel(spec)), nullptr);
+        lines.clear();
+        const int id = addLevel(spec);
+        EXPECT_EQ(GameScene::create(id), nullptr);
+        // One line of the level's own says which level and why (the readers below may add detail).
+        int own = 0;
+        for (const std::string& line : lines)
+            if (line.rfind("GameScene:", 0) == 0) {
+                ++own;
+                EXPECT_NE(line.find("level " + std::to_string(id) + " cannot be built"), std::string::npos) << line;
+            }
+        EXPECT_EQ(own, 1);
     }
+    eng::setLogSink(nullptr);
     EXPECT_EQ(GameScene::create(999999), nullptr) << "an id with no record";
     EXPECT_EQ(GameScene::createScene(999999), nullptr);
 }
