@@ -153,8 +153,8 @@ def shimmer(i):
     return s.text()
 
 
-COIN_FRAMES = 24
-WIN_FRAMES = 12
+COIN_FRAMES = 16
+WIN_FRAMES = 6
 
 
 def coin(s, x, y, r, turn):
@@ -165,35 +165,37 @@ def coin(s, x, y, r, turn):
 
 
 def coin_rain(i):
-    # Coins tumbling down from the top of the screen (the animation stands at the top edge).
-    s = k.Svg(360, 720)
+    # Coins tumbling down from the top of the screen (the animation stands at the top edge). Drawn
+    # at half size and shown at scale 1.8, to keep the sheet small.
+    s = k.Svg(200, 400)
     rnd = random.Random(77)
     t = i / (COIN_FRAMES - 1)
     parts = []
     for j in range(22):
-        x0 = rnd.uniform(20, 340)
+        x0 = rnd.uniform(12, 188)
         delay = rnd.uniform(0, 0.45)
         speed = rnd.uniform(0.9, 1.3)
         u = (t - delay) * speed
         if u <= 0 or u > 1:
             continue
-        y = -20 + 760 * u * u
-        parts.append(coin(s, x0 + 20 * math.sin(6 * u + j), y, rnd.uniform(9, 14), 8 * u + j))
+        y = -12 + 424 * u * u
+        parts.append(coin(s, x0 + 11 * math.sin(6 * u + j), y, rnd.uniform(5, 8), 8 * u + j))
     fade = 1 if t < 0.8 else (1 - t) / 0.2
     s.add(k.group(parts, opacity=k.f(fade)))
     return s.text()
 
 
 def win_glow(i):
-    # Rays turning behind a won result.
-    s = k.Svg(400, 400)
+    # Rays turning behind a won result; twelve rays turn a twelfth of a circle per loop. Drawn
+    # small and shown at scale 1.6.
+    s = k.Svg(250, 250)
     t = i / WIN_FRAMES
     glow = s.radial([(0, "#fff6c8", 0.9), (0.4, "#ffd860", 0.4), (1, "#ffb020", 0)])
-    s.add(k.circle(200, 200, 198, fill=glow))
+    s.add(k.circle(125, 125, 124, fill=glow))
     for j in range(12):
         a = 360 * (j / 12 + t / 12)
-        s.add(k.path("M200,200 L190,10 L210,10 Z", fill="#fff2b0", fill_opacity=0.45,
-                     transform="rotate(%s 200 200)" % k.f(a)))
+        s.add(k.path("M125,125 L119,6 L131,6 Z", fill="#fff2b0", fill_opacity=0.45,
+                     transform="rotate(%s 125 125)" % k.f(a)))
     return s.text()
 
 
