@@ -8,6 +8,7 @@
 
 #include "engine/backend/HeadlessSurface.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Program.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"
@@ -77,6 +78,46 @@ void BM_BuildFrameTriangles(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildFrameTriangles)->Args({2000, 0})->Args({2000, 100})->Args({2000, 1})->Unit(benchmark::kMicrosecond);
+
+// Balls drawn with the recolour program in seven tints: one recoloured texture per tint, so a
+// frame costs one draw call per run of balls of one colour. range(1): balls in a run of one colour.
+void BM_RecolouredBallsFrame(benchmark::State& state) {
+    const Color3B tints[] = {{51, 236, 29}, {251, 52, 42},  {253, 222, 12}, {40, 60, 251},
+                             {236, 6, 234}, {255, 164, 75}, {26, 215, 217}};
+    SheetScene scene(static_cast<int>(state.range(0)));
+    RefPtr<RecolourProgram> recolour(RecolourProgram::create());
+    const int run = static_cast<int>(state.range(1));
+    int i = 0;
+    for (Node* n : scene.root->getChildren()) {
+        auto* s = static_cast<Sprite*>(n);
+        s->setProgram(recolour.get());
+        s->setColor(tints[(i++ / run) % 7]);
+    }
+    CountingRenderer renderer;
+    renderer.beginFrame();  // the first frame recolours every frame rectangle once
+    scene.root->visit(renderer, AffineTransform::identity());
+    renderer.endFrame();
+    for (auto _ : state) {
+        renderer.beginFrame();
+        scene.root->visit(renderer, AffineTransform::identity());
+        renderer.endFrame();
+    }
+    state.counters["drawCalls"] = renderer.getLastFrameStats().drawCalls;
+    state.counters["tintTextures"] = double(recolour->getCachedTextureCount());
+}
+BENCHMARK(BM_RecolouredBallsFrame)->Args({2000, 100})->Args({2000, 1})->Unit(benchmark::kMicrosecond);
+
+// First use of a tint: a blank 512 x 512 twin of the sheet and one 60 x 60 frame recoloured into it.
+void BM_RecolourOneFrame(benchmark::State& state) {
+    SheetScene scene(0);
+    uint8_t g = 0;
+    for (auto _ : state) {
+        RefPtr<RecolourProgram> recolour(RecolourProgram::create());
+        benchmark::DoNotOptimize(recolour->textureFor(scene.sheet.get(), {0, 0, 60, 60}, {251, 52, uint8_t(g++)}));
+        AutoreleasePool::current().drain();
+    }
+}
+BENCHMARK(BM_RecolourOneFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HeadlessSoftwareFrame(benchmark::State& state) {
     SheetScene scene(static_cast<int>(state.range(0)));

@@ -85,6 +85,7 @@ void Renderer::appendVertex(const Vertex& v, BlendMode mode) {
 }
 
 void Renderer::drawQuad(Texture* texture, const Quad& q, BlendMode mode) {
+    if (texture && mode == BlendMode::Lighten) texture = texture->getPremultiplied();
     if (!beginBatch(texture, mode)) return;
     int base = static_cast<int>(vertices_.size());
     appendVertex(q.bl, mode);
@@ -100,6 +101,7 @@ void Renderer::drawQuad(Texture* texture, const Quad& q, BlendMode mode) {
 void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size_t vertexCount,
                              const int* indices, std::size_t indexCount, BlendMode mode) {
     if (vertexCount == 0 || indexCount < 3) return;
+    if (texture && mode == BlendMode::Lighten) texture = texture->getPremultiplied();
     if (!beginBatch(texture, mode)) return;
     int base = static_cast<int>(vertices_.size());
     for (std::size_t i = 0; i < vertexCount; ++i) appendVertex(vertices[i], mode);

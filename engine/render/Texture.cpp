@@ -23,7 +23,20 @@ bool Texture::init(Image image, const std::string& name) {
     return true;
 }
 
+Texture* Texture::getPremultiplied() {
+    if (!premultiplied_) {
+        Image p = image_;
+        for (std::size_t i = 0; i < p.pixels.size(); i += 4) {
+            unsigned a = p.pixels[i + 3];
+            for (int k = 0; k < 3; ++k) p.pixels[i + k] = static_cast<uint8_t>((p.pixels[i + k] * a + 127) / 255);
+        }
+        premultiplied_ = createWithImage(std::move(p), name_ + "#premultiplied");
+    }
+    return premultiplied_.get();
+}
+
 Image& Texture::editImage(const PixelRect& changed) {
+    premultiplied_ = nullptr;
     int x0 = std::clamp(changed.x, 0, image_.width), y0 = std::clamp(changed.y, 0, image_.height);
     int x1 = std::clamp(changed.x + changed.w, 0, image_.width);
     int y1 = std::clamp(changed.y + changed.h, 0, image_.height);

@@ -42,6 +42,10 @@ public:
     PixelRect takeDirtyRect();
     bool hasDirtyRect() const { return !dirty_.empty(); }
 
+    // The same picture with its colours multiplied by alpha, made on first use: the lighten blend
+    // adds src * dst, so transparent texels must carry no colour.
+    Texture* getPremultiplied();
+
     DeviceTexture* getDeviceTexture() const { return device_.get(); }
     void setDeviceTexture(std::unique_ptr<DeviceTexture> device) { device_ = std::move(device); }
 
@@ -56,6 +60,7 @@ private:
     std::string name_;
     PixelRect dirty_;
     std::unique_ptr<DeviceTexture> device_;
+    RefPtr<Texture> premultiplied_;
 };
 
 }  // namespace eng

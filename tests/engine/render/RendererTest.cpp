@@ -66,6 +66,25 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST_F(RendererTest, LightenIgnoresTheColourOfTransparentTexels) {
+    // Left half opaque white, right half transparent but white in colour, as exporters leave it.
+    Image img(2, 1, {255, 255, 255, 255});
+    img.set(1, 0, {255, 255, 255, 0});
+    RefPtr<Texture> t(Texture::createWithImage(img, "flash"));
+    renderer().beginFrame({100, 60, 20, 255});
+    renderer().drawQuad(t.get(), Quad::fromRect({0, 0, 64, 64}, {255, 255, 255, 255}), BlendMode::Lighten);
+    renderer().endFrame();
+    Image f = surface->readPixels();
+    EXPECT_TRUE(near(pixelAt(f, 16, 32), {200, 120, 40, 255}, 3));
+    EXPECT_TRUE(near(pixelAt(f, 48, 32), {100, 60, 20, 255}, 3));
+    // Editing the picture refreshes the premultiplied copy too.
+    t->editImage({1, 0, 1, 1}).set(1, 0, {255, 255, 255, 255});
+    renderer().beginFrame({100, 60, 20, 255});
+    renderer().drawQuad(t.get(), Quad::fromRect({0, 0, 64, 64}, {255, 255, 255, 255}), BlendMode::Lighten);
+    renderer().endFrame();
+    EXPECT_TRUE(near(pixelAt(surface->readPixels(), 48, 32), {200, 120, 40, 255}, 3));
+}
+
 TEST_F(RendererTest, ClipsNestAndIntersect) {
     auto white = solidTexture(4, 4, {255, 255, 255, 255});
     renderer().beginFrame({0, 0, 0, 255});
