@@ -17,6 +17,10 @@ namespace {
 
 using nlohmann::json;
 
+// Beyond these a file is broken rather than slow or fast.
+constexpr double kMaxFrameDuration = 3600;
+constexpr double kMaxScale = 1000;
+
 PartDisplay readDisplay(const json& j) {
     PartDisplay d;
     if (!j.is_object()) throw std::runtime_error("a part's display is not an object");
@@ -31,7 +35,7 @@ PartDisplay readDisplay(const json& j) {
     if (j.contains("scale")) d.scaleX = d.scaleY = j.at("scale").get<float>();
     opt("scaleX", d.scaleX);
     opt("scaleY", d.scaleY);
-    if (j.contains("opacity")) d.opacity = std::clamp(j.at("opacity").get<int>(), 0, 255);
+    if (j.contains("opacity")) d.opacity = int(std::clamp(j.at("opacity").get<double>(), 0.0, 255.0));
     if (j.contains("visible")) d.visible = j.at("visible").get<bool>();
     return d;
 }
@@ -47,15 +51,22 @@ bool parseAnimationFile(const std::string& text, std::vector<AnimationData>& out
             AnimationData anim;
             anim.name = a.at("name").get<std::string>();
             for (const auto& p : a.value("parts", json::array())) {
-                anim.parts.push_back({p.at("name").get<std::string>(), p.value("z", 0)});
+                double z = p.value("z", 0.0);
+            if (!(z >= -1e6 && z <= 1e6)) throw std::runtime_error("a part's z is out of range");
+            anim.parts.push_back({p.at("name").get<std::string>(), int(z)});
             }
             for (const auto& m : a.value("movements", json::array())) {
                 MovementData mv;
                 mv.name = m.at("name").get<std::string>();
-                mv.frameDuration = std::max(1, m.value("frameDuration", 1));
+                double ticks = m.value("frameDuration", 1.0);
+                if (!(ticks >= 1 && ticks <= kMaxFrameDuration))
+                    throw std::runtime_error("movement " + mv.name + " has a frame duration outside 1-3600 ticks");
+                mv.frameDuration = int(ticks);
                 mv.loop = m.value("loop", false);
-                mv.scale = m.value("scale", 1.0f);
-                if (!(mv.scale > 0)) throw std::runtime_error("movement " + mv.name + " has a scale that is not positive");
+                double scale = m.value("scale", 1.0);
+                if (!(scale > 0 && scale <= kMaxScale))
+                    throw std::runtime_error("movement " + mv.name + " has a scale that is not above 0 and at most 1000");
+                mv.scale = float(scale);
                 for (const auto& f : m.at("frames")) {
                     std::map<std::string, PartDisplay> frame;
                     for (const auto& [part, display] : f.items()) {

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <pugixml.hpp>
@@ -97,9 +98,17 @@ bool ParticleConfig::fromPlist(const std::string& text, ParticleConfig& out, std
     }
 
     ParticleConfig c;
-    c.maxParticles = static_cast<int>(num(d, "maxParticles", -1));
-    if (c.maxParticles <= 0) return fail("maxParticles missing or not positive");
+    float maxParticles = num(d, "maxParticles", -1);
+    if (!(maxParticles >= 1 && maxParticles <= kMaxParticles)) return fail("maxParticles missing or outside 1-100000");
+    c.maxParticles = static_cast<int>(maxParticles);
     c.mode = num(d, "emitterType", 0) == 1 ? Mode::Radius : Mode::Gravity;
+    // Anything not finite would poison every particle; such a file is broken.
+    for (const auto& [key, value] : d) {
+        if (key == "textureFileName" || key == "textureImageData") continue;
+        char* end = nullptr;
+        float v = std::strtof(value.c_str(), &end);
+        if (end != value.c_str() && !std::isfinite(v)) return fail(key + " is not a finite number");
+    }
     c.duration = num(d, "duration", kForever);
     c.life = std::max(0.0f, num(d, "particleLifespan", 1));
     c.lifeVar = num(d, "particleLifespanVariance", 0);
@@ -122,8 +131,12 @@ bool ParticleConfig::fromPlist(const std::string& text, ParticleConfig& out, std
     c.startColorVar = color("startColorVariance", {0, 0, 0, 0});
     c.endColor = color("finishColor", {1, 1, 1, 0});
     c.endColorVar = color("finishColorVariance", {0, 0, 0, 0});
-    c.blendSrc = static_cast<int>(num(d, "blendFuncSource", c.blendSrc));
-    c.blendDst = static_cast<int>(num(d, "blendFuncDestination", c.blendDst));
+    auto factor = [&](const char* key, int fallback) {
+        float v = num(d, key, float(fallback));
+        return v >= 0 && v <= 0xffff ? static_cast<int>(v) : fallback;
+    };
+    c.blendSrc = factor("blendFuncSource", c.blendSrc);
+    c.blendDst = factor("blendFuncDestination", c.blendDst);
 
     c.gravity = {num(d, "gravityx", 0), num(d, "gravityy", 0)};
     c.speed = num(d, "speed", 0);

@@ -14,6 +14,8 @@ struct ParticleConfig {
     static constexpr float kSizeEqualsStart = -1.0f;
     // A duration of -1 emits for ever.
     static constexpr float kForever = -1.0f;
+    // More than this is a broken file, not a big effect.
+    static constexpr int kMaxParticles = 100000;
 
     Mode mode = Mode::Gravity;
     int maxParticles = 100;

@@ -29,7 +29,19 @@ struct LayoutError : std::runtime_error {
 
 float number(const json& j, const std::string& what) {
     if (!j.is_number()) throw LayoutError(what + " is not a number");
-    return j.get<float>();
+    double v = j.get<double>();
+    // Far beyond any screen: a broken file, not a big layout.
+    if (!(v >= -1e7 && v <= 1e7)) throw LayoutError(what + " is out of range");
+    return float(v);
+}
+
+int integer(const json& j, const std::string& what) { return int(number(j, what)); }
+
+// Numbers with a sensible range of their own (text sizes, outline widths).
+float within(const json& j, const std::string& what, float lo, float hi) {
+    float v = number(j, what);
+    if (v < lo || v > hi) throw LayoutError(what + " is outside " + std::to_string(int(lo)) + "-" + std::to_string(int(hi)));
+    return v;
 }
 
 Vec2 pair(const json& j, const std::string& what) {
@@ -121,24 +133,24 @@ Node* makeNode(const std::string& type, const json& j, const std::string& where)
         if (n.present) b->loadTextureNormal(n.name, n.type);
         if (p.present) b->loadTexturePressed(p.name, p.type);
         if (d.present) b->loadTextureDisabled(d.name, d.type);
-        if (j.contains("titleSize")) b->setTitleFontSize(number(j.at("titleSize"), where + ".titleSize"));
+        if (j.contains("titleSize")) b->setTitleFontSize(within(j.at("titleSize"), where + ".titleSize", 1, 512));
         if (j.contains("titleColor")) b->setTitleColor(color3(j.at("titleColor"), where + ".titleColor"));
         if (j.contains("title")) b->setTitleText(text(j.at("title"), where + ".title"));
         return b;
     }
     if (type == "Text") {
         Text* t = Text::create();
-        t->setFontSize(j.contains("fontSize") ? number(j.at("fontSize"), where + ".fontSize") : 24.0f);
+        t->setFontSize(j.contains("fontSize") ? within(j.at("fontSize"), where + ".fontSize", 1, 512) : 24.0f);
         if (j.contains("outline")) {
             const json& o = j.at("outline");
             t->enableOutline(color4(o.value("color", json::array({0, 0, 0, 255})), where + ".outline.color"),
-                             int(number(o.value("width", json(1)), where + ".outline.width")));
+                             int(within(o.value("width", json(1)), where + ".outline.width", 0, 32)));
         }
         if (j.contains("shadow")) {
             const json& s = j.at("shadow");
             Vec2 off = s.contains("offset") ? pair(s.at("offset"), where + ".shadow.offset") : Vec2(2, -2);
             t->enableShadow(color4(s.value("color", json::array({0, 0, 0, 128})), where + ".shadow.color"),
-                            Size(off.x, off.y), int(number(s.value("blur", json(0)), where + ".shadow.blur")));
+                            Size(off.x, off.y), int(within(s.value("blur", json(0)), where + ".shadow.blur", 0, 32)));
         }
         if (j.contains("hAlign")) {
             std::string a = text(j.at("hAlign"), where + ".hAlign");
@@ -155,8 +167,8 @@ Node* makeNode(const std::string& type, const json& j, const std::string& where)
         std::string start = j.contains("startChar") ? text(j.at("startChar"), where + ".startChar") : "0";
         a->setProperty(j.contains("text") ? text(j.at("text"), where + ".text") : "",
                        text(j.value("charMap", json("")), where + ".charMap"),
-                       int(number(j.value("itemWidth", json(0)), where + ".itemWidth")),
-                       int(number(j.value("itemHeight", json(0)), where + ".itemHeight")), start);
+                       int(within(j.value("itemWidth", json(0)), where + ".itemWidth", 0, 4096)),
+                       int(within(j.value("itemHeight", json(0)), where + ".itemHeight", 0, 4096)), start);
         return a;
     }
     if (type == "LoadingBar") {
@@ -175,7 +187,7 @@ Node* makeNode(const std::string& type, const json& j, const std::string& where)
         if (PictureRef p = picture(j, "bar", where); p.present) s->loadBarTexture(p.name, p.type);
         if (PictureRef p = picture(j, "progress", where); p.present) s->loadProgressBarTexture(p.name, p.type);
         if (PictureRef p = picture(j, "ball", where); p.present) s->loadSlidBallTextureNormal(p.name, p.type);
-        if (j.contains("percent")) s->setPercent(int(number(j.at("percent"), where + ".percent")));
+        if (j.contains("percent")) s->setPercent(integer(j.at("percent"), where + ".percent"));
         return s;
     }
     if (type == "ListView") {
@@ -215,7 +227,7 @@ Node* build(const json& j, const std::string& path) {
         if (auto* w = dynamic_cast<Widget*>(node)) w->ignoreContentAdaptWithSize(false);
         node->setContentSize({s.x, s.y});
     }
-    if (j.contains("tag")) node->setTag(int(number(j.at("tag"), where + ".tag")));
+    if (j.contains("tag")) node->setTag(integer(j.at("tag"), where + ".tag"));
     if (j.contains("position")) node->setPosition(pair(j.at("position"), where + ".position"));
     if (j.contains("scale")) {
         const json& s = j.at("scale");
@@ -226,7 +238,7 @@ Node* build(const json& j, const std::string& path) {
         }
     }
     if (j.contains("rotation")) node->setRotation(number(j.at("rotation"), where + ".rotation"));
-    if (j.contains("z")) node->setLocalZOrder(int(number(j.at("z"), where + ".z")));
+    if (j.contains("z")) node->setLocalZOrder(integer(j.at("z"), where + ".z"));
     if (j.contains("visible")) node->setVisible(flag(j, "visible", true, where));
     if (j.contains("opacity")) node->setOpacity(byte(j.at("opacity"), where + ".opacity"));
     if (j.contains("color")) node->setColor(color3(j.at("color"), where + ".color"));

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Picture.h"
@@ -41,7 +42,8 @@ void Text::setFontName(const std::string& name) {
 }
 
 void Text::setFontSize(float size) {
-    style_.fontSize = std::max(1, int(std::lround(size)));
+    // Beyond these a font size is a mistake, and would cost a huge picture.
+    style_.fontSize = std::isfinite(size) ? int(std::lround(std::clamp(size, 1.0f, 512.0f))) : 24;
     refresh();
 }
 
@@ -57,7 +59,7 @@ void Text::setTextHorizontalAlignment(TextHAlign align) {
 
 void Text::enableOutline(const Color4B& color, int width) {
     style_.outlineColor = color;
-    style_.outlineWidth = std::max(0, width);
+    style_.outlineWidth = std::clamp(width, 0, 32);
     refresh();
 }
 
@@ -65,7 +67,7 @@ void Text::enableShadow(const Color4B& color, const Size& offset, int blurRadius
     style_.shadow = true;
     style_.shadowColor = color;
     style_.shadowOffset = {offset.width, offset.height};
-    style_.shadowBlur = std::max(0, blurRadius);
+    style_.shadowBlur = std::clamp(blurRadius, 0, 32);
     refresh();
 }
 

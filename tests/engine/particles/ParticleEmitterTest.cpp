@@ -114,6 +114,9 @@ TEST(ParticleConfig, RejectsBrokenFilesWithAReason) {
         {"not xml", "<plist><dict><key>"},
         {"no dict", "<plist version=\"1.0\"><array/></plist>"},
         {"no particles", plist("<key>duration</key><real>1</real>")},
+        {"absurd particle count", plist("<key>maxParticles</key><real>1e12</real>")},
+        {"infinite speed", plist("<key>maxParticles</key><real>5</real><key>speed</key><real>inf</real>")},
+        {"speed not a number", plist("<key>maxParticles</key><real>5</real><key>speed</key><real>nan</real>")},
         {"bad base64", plist("<key>maxParticles</key><real>5</real><key>textureImageData</key><string>@@@@</string>")},
         {"not gzip", plist("<key>maxParticles</key><real>5</real><key>textureImageData</key><string>aGVsbG8gd29ybGQ=</string>")},
         {"truncated gzip", plist("<key>maxParticles</key><real>5</real><key>textureImageData</key><string>" +

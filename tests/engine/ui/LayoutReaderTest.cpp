@@ -110,6 +110,8 @@ TEST_F(LayoutReaderTest, BrokenLayoutsLogOneLineAndGiveNothing) {
         {"colour out of range", R"({"format": "orbela-layout", "version": 1, "root": {"type": "Node", "color": [300, 0, 0]}})", "color"},
         {"bad picture", R"({"format": "orbela-layout", "version": 1, "root": {"type": "ImageView", "image": "x.png"}})", "image"},
         {"bad direction", R"({"format": "orbela-layout", "version": 1, "root": {"type": "ListView", "direction": "up"}})", "direction"},
+        {"huge tag", R"({"format": "orbela-layout", "version": 1, "root": {"type": "Node", "tag": 1e30}})", "tag"},
+        {"huge font", R"({"format": "orbela-layout", "version": 1, "root": {"type": "Text", "fontSize": 100000}})", "fontSize"},
     };
     for (const auto& c : cases) {
         logLines.clear();
