@@ -15,8 +15,10 @@ HostSession::HostSession() {
         if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PushEvent(&quit);
     });
     LoginScene::setHost(&host_);
+    LoginScene::setScreenFactory(&screens_);
 }
 
 HostSession::~HostSession() {
     if (LoginScene::getHost() == &host_) LoginScene::setHost(nullptr);
+    if (LoginScene::getScreenFactory() == &screens_) LoginScene::setScreenFactory(nullptr);
 }

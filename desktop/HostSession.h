@@ -3,6 +3,7 @@
 // with its own screens; the exit advert ends the program through the window's quit event.
 #include "desktop/DesktopHost.h"
 #include "desktop/HostOverlays.h"
+#include "game/home/GameScreens.h"
 
 class HostSession {
 public:
@@ -16,4 +17,5 @@ public:
 private:
     DesktopHost host_;
     HostOverlays overlays_;
+    GameScreens screens_;
 };

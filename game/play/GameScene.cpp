@@ -71,6 +71,7 @@ bool GameScene::init(int id) {
     if (!buildPlayField()) return false;
     emitterSplit = record_->emitterSplit;
     placeHud();
+    initEnd();  // before the track: the backdrop draws beneath it
     createLine(record_->overlayLayouts.empty() ? std::string() : record_->overlayLayouts.front());
 
     for (const std::string& file : record_->lineFiles) {
@@ -269,6 +270,7 @@ void GameScene::startRotationEmitter(float) {
 void GameScene::update(float dt) {
     comboTimer += dt;
     if (comboTimer > kComboWindow) comboCount = 0;
+    updateBackdrop(dt);
 }
 
 void GameScene::addBallNum(int n) {
@@ -311,6 +313,7 @@ void GameScene::notifyResurrection() {
     if (playState == PlayState::ContinueOffer) return;
     playState = PlayState::ContinueOffer;
     reportEnd("reached the end of a path; a continue is offered");
+    openContinueOffer();
 }
 
 void GameScene::notifyFailState() {
@@ -326,9 +329,7 @@ void GameScene::notifyFailEndState() {
     for (GameLine* line : lines)
         if (!line->isFailEndState()) return;
     if (playState == PlayState::FailEnd) return;
-    umeng::MobClickCpp::failLevel(record_->eventName.c_str());
-    playState = PlayState::FailEnd;
-    reportEnd("lost");
+    fail();
 }
 
 void GameScene::notifyWinWaitState() {
@@ -341,12 +342,7 @@ void GameScene::notifyWinEndState() {
     for (GameLine* line : lines)
         if (!line->isWinEndState()) return;
     if (playState == PlayState::Won) return;
-    playState = PlayState::Won;
-    stopJob("autoShoot");
-    strikeActive = false;
-    clearShootBall();
-    umeng::MobClickCpp::finishLevel(record_->eventName.c_str());
-    reportEnd("won");
+    win();
 }
 
 // --- queries --------------------------------------------------------------------------------------------

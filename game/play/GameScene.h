@@ -10,6 +10,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/Widget.h"
 #include "game/chain/GameSceneLink.h"
 #include "game/chain/RandPicker.h"
 #include "game/chain/ShootBall.h"
@@ -17,6 +18,7 @@
 #include "game/play/PlayState.h"
 
 namespace eng {
+class EventListenerKeyboard;
 class EventListenerTouchAllAtOnce;
 class Scene;
 class Touch;
@@ -111,6 +113,24 @@ public:
     void autoShoot(float dt);
     void showSubline(float dt);
 
+    // --- the end of the level, pause and backdrops (GameSceneEnd.cpp, GameSceneBackdrop.cpp) ---
+    static constexpr int kRewindTag = 888;
+    static constexpr float kRewindTick = 0.02f;
+    static constexpr int kRewindTicks = 60;   // the rewind stops after the tick that passes this
+    static constexpr int kRewindSteps = 10;   // path steps every chain goes back per tick
+    void resurrectGame();
+    void win();
+    void fail();
+    int getRewardExp(int gain) const;
+    int getRewardGold(int gain) const;
+    void pauseTouchDowm(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void onKeyPressed(int keyCode);
+    void onKeyReleased(int keyCode);
+    void openPauseLayer();
+    void buildBackdrop();
+    void updateBackdrop(float dt);
+    eng::Node* getRewindClock() const { return rewindClock_; }
+
     // Members, named as the game has always named them.
     int levelId = 0;
     int emitterSplit = 0;
@@ -148,6 +168,9 @@ public:
     std::unique_ptr<rand_rer> colourPicker;
 
     bool canResurrect = true;
+    int rewindTicks = 0;
+    float backdropTimer = 0;
+    float backdropInterval = 1;
 
 protected:
     GameScene() = default;
@@ -166,8 +189,13 @@ private:
     void showHourglass();
     void refuse(const std::string& why) const;
     void reportEnd(const char* what) const;
+    void initEnd();
+    void openContinueOffer();
 
     const csvSection_s* record_ = nullptr;
     eng::EventListenerTouchAllAtOnce* touchListener_ = nullptr;
+    eng::EventListenerKeyboard* keyListener_ = nullptr;
+    eng::Node* rewindClock_ = nullptr;
+    eng::Node* backdrop_ = nullptr;     // the play field's effects beneath the track  // runs the rewind while the level layer is paused
     unsigned flightEpoch_ = 0;  // changes when the flight list is cleared under a running flight step
 };

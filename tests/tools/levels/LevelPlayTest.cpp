@@ -17,6 +17,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/ImageView.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -158,6 +159,10 @@ TEST_F(LevelPlay, TheDrawnTrackLiesUnderTheChainsOnScreen) {
         ASSERT_NE(level, nullptr);
         ASSERT_TRUE(stepper.stepUntil([level] { return level->playState == PlayState::Rolling; }, 60 * 30));
         stepper.step(330);
+        // The background's effects (fog, glints, fires) drift over the track by design; this
+        // frame is about the track alone.
+        for (eng::Node* child : level->playField->getChildren())
+            if (child->getName().rfind("backdrop", 0) == 0) child->setVisible(false);
         director->setRenderer(&surface->getRenderer());
         stepper.step(1);
         director->setRenderer(nullptr);

@@ -1,0 +1,77 @@
+#include "game/home/PopupFrame.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/time/Actions.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutReader.h"
+
+eng::ui::Widget* seek(eng::Node* root, const char* name) { return eng::ui::Helper::seekWidgetByName(root, name); }
+
+bool PopupFrame::open(eng::Node* popup, const PopupStyle& s, std::function<void()> opened) {
+    owner = popup;
+    style = &s;
+    if (*s.name) popup->setName(s.name);
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+
+    mask = eng::ui::Layout::create();
+    mask->setContentSize(win);
+    mask->setPosition(popup->convertToNodeSpace(eng::Vec2(0, 0)));
+    mask->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::SOLID);
+    mask->setBackGroundColor(eng::Color3B(0, 0, 0));
+    mask->setOpacity(0);
+    mask->setTouchEnabled(true);
+    if (*s.maskName) mask->setName(s.maskName);
+    if (s.maskCloses)
+        mask->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+            if (type == eng::ui::Widget::TouchEventType::ENDED && onMaskReleased) onMaskReleased();
+        });
+    popup->addChild(mask);
+    mask->runAction(eng::FadeTo::create(s.maskFade, s.maskOpacity));
+
+    root = eng::ui::LayoutReader::createNode(s.layout);
+    if (!root) {
+        eng::log("%s: the layout %s did not load", *s.name ? s.name : "popup", s.layout);
+        return false;
+    }
+    popup->addChild(root);
+    root->setPosition(eng::Vec2(win.width * 0.5f, win.height * 0.5f));
+    panel = seek(root, s.panel);
+    if (auto* picture = dynamic_cast<eng::ui::ImageView*>(panel)) picture->loadTexture(s.panelPicture);
+    const float panelHeight = panel ? panel->getContentSize().height * panel->getScaleY() : 0;
+
+    eng::FiniteTimeAction* done = eng::CallFunc::create([opened] {
+        if (opened) opened();
+    });
+    switch (s.opening) {
+        case PopupStyle::Opening::Scale:
+            root->setScale(0.01f);
+            root->runAction(eng::Sequence::create(eng::EaseSineOut::create(eng::ScaleTo::create(0.2f, 1.0f)), done));
+            break;
+        case PopupStyle::Opening::Slide:
+            root->setPosition(eng::Vec2(win.width * 0.5f, win.height + panelHeight * 0.5f));
+            root->runAction(eng::Sequence::create(
+                eng::EaseBackOut::create(
+                    eng::MoveTo::create(s.slideTime, eng::Vec2(win.width * 0.5f, win.height * 0.5f + s.slideRestLift))),
+                done));
+            break;
+        case PopupStyle::Opening::None:
+            if (opened) opened();
+            break;
+    }
+    return true;
+}
+
+void PopupFrame::close() {
+    if (closing_ || !owner || !root) return;
+    closing_ = true;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const float h = panel ? panel->getContentSize().height * panel->getScaleY() : 0;
+    root->stopAllActions();
+    eng::Node* popup = owner;
+    root->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::MoveTo::create(0.5f, eng::Vec2(win.width * 0.5f, -h / 2))),
+                                          eng::CallFunc::create([popup] { popup->removeFromParent(); })));
+    if (style->fadeMaskOnClose && mask) mask->runAction(eng::FadeOut::create(0.2f));
+}

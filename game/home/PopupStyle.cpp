@@ -1,0 +1,21 @@
+#include "game/home/PopupStyle.h"
+
+namespace popups {
+using O = PopupStyle::Opening;
+// name, layout, panel, picture, mask fade, mask opacity, mask closes, opening, slide time, lift,
+// mask name, mask fades on close
+const PopupStyle kBuyDialog{"BuyDialog", "Ui/BuyDialog.csb", "back", "temp/pause_back.png", 0.2f, 180, false,
+                            O::Scale, 0, 0, "", false};
+// The level-up plate arrives in one frame, a little above the centre.
+const PopupStyle kLevelUpDialog{"LevelUpDialog", "Ui/levelup.csb", "back", "temp/shengji.png", 0.2f, 210, true,
+                                O::Slide, 0.0f, 50, "lay", true};
+const PopupStyle kWinDialog{"WinDialog", "Ui/UIGamewin_1.csb", "back", "temp/win_back.png", 0.2f, 180, false,
+                            O::Slide, 0.3f, 0, "lay", true};
+const PopupStyle kGameOverLayer{"GameOverLayer", "Ui/UIGameover_1.csb", "back", "temp/win_back.png", 0.2f, 180,
+                                false, O::Slide, 0.3f, 0, "lay", true};
+// The pause overlay keeps no name of its own: the level layer names it "pause".
+const PopupStyle kGamePauseLayer{"", "Ui/UIPause_1.csb", "back", "temp/pause_back.png", 0.1f, 150, false, O::None,
+                                 0, 0, "", false};
+const PopupStyle kResurrection{"Resurrection", "Ui/Resurrection.csb", "bg", "temp/win_back.png", 0.2f, 180, false,
+                               O::Scale, 0, 0, "", false};
+}  // namespace popups

@@ -1,0 +1,140 @@
+// The end of a level: the continue offer and its rewind, the lost and the won level with what
+// they write into the profile, pausing, the pause button and the back key.
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Actions.h"
+#include "engine/ui/Button.h"
+#include "game/chain/GameLine.h"
+#include "game/data/swCsvMgr.h"
+#include "game/home/BackKey.h"
+#include "game/home/PopupButtons.h"
+#include "game/host/MobClickCpp.h"
+#include "game/play/GameOverLayer.h"
+#include "game/play/GamePauseLayer.h"
+#include "game/play/GameScene.h"
+#include "game/play/Resurrection.h"
+#include "game/play/WinDialog.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/screens/SoundManager.h"
+
+namespace {
+eng::Scene* runningScene() { return eng::Director::getInstance()->getRunningScene(); }
+}  // namespace
+
+void GameScene::initEnd() {
+    // The rewind's clock: a child of the level layer, so the level's own pause does not stop it,
+    // while the hourglass wait and every other job of the level layer stand still.
+    rewindClock_ = eng::Node::create();
+    rewindClock_->setName("rewind");
+    addChild(rewindClock_);
+
+    if (pauseButton)
+        wireButton(pauseButton, [this] { pauseTouchDowm(pauseButton, eng::ui::Widget::TouchEventType::ENDED); }, false);
+    keyListener_ = eng::EventListenerKeyboard::create();
+    keyListener_->onKeyPressed = [this](int code) { onKeyPressed(code); };
+    keyListener_->onKeyReleased = [this](int code) { onKeyReleased(code); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
+    buildBackdrop();
+}
+
+// --- continue -------------------------------------------------------------------------------------
+
+void GameScene::openContinueOffer() {
+    eng::Scene* running = runningScene();
+    if (!running || running->getChildByName("Resurrection")) return;
+    if (Resurrection* offer = Resurrection::create()) running->addChild(offer);
+}
+
+void GameScene::resurrectGame() {
+    rewindTicks = 0;
+    rewindClock_->stopActionByTag(kRewindTag);
+    eng::Action* rewind = eng::RepeatForever::create(eng::Sequence::create(
+        eng::DelayTime::create(kRewindTick), eng::CallFunc::create([this] {
+            ++rewindTicks;
+            for (GameLine* line : lines) line->moveBall(-kRewindSteps);
+            if (rewindTicks > kRewindTicks) {
+                canResurrect = false;
+                playState = PlayState::Rolling;
+                _resume();
+                rewindClock_->stopActionByTag(kRewindTag);
+            }
+        })));
+    rewind->setTag(kRewindTag);
+    rewindClock_->runAction(rewind);
+}
+
+// --- results --------------------------------------------------------------------------------------
+
+int GameScene::getRewardExp(int gain) const {
+    if (gain <= 0) return 1;
+    const double reward = (gain / 50) * (1 + (levelId - 1000) * 0.01) + 0.5;
+    return static_cast<int>(static_cast<float>(reward));
+}
+
+int GameScene::getRewardGold(int gain) const { return getRewardExp(gain); }
+
+void GameScene::fail() {
+    umeng::MobClickCpp::failLevel(record_->eventName.c_str());
+    playState = PlayState::FailEnd;
+    reportEnd("lost");
+    if (eng::Scene* running = runningScene()) {
+        if (GameOverLayer* overlay = GameOverLayer::create(true)) running->addChild(overlay);
+    }
+}
+
+void GameScene::win() {
+    playState = PlayState::Won;
+    stopJob("autoShoot");
+    strikeActive = false;
+    clearShootBall();
+    umeng::MobClickCpp::finishLevel(record_->eventName.c_str());
+    reportEnd("won");
+
+    PlayerInfo* player = PlayerInfo::getInstance();
+    const bool passedBefore = player->getMapPass(levelId);
+    if (!passedBefore) player->addLoveWithOutLimit(1);  // the life the level cost comes back
+    if (!player->isMapUnlock(levelId + 1)) {
+        player->setMapUnlock(levelId + 1);
+        player->setCurSceneID(levelId + 1);
+        umeng::MobClickCpp::setUserLevel(levelId);
+    }
+    player->addTotalScore(score);
+    const int best = player->getMapScore(levelId);
+    if (best < score) player->setMapScore(levelId, score);
+    const int exp = getRewardExp(score - best);
+    const int gold = getRewardGold(score - best);
+    // The slot machine is not in the game yet: every win opens the win dialog.
+    if (eng::Scene* running = runningScene()) {
+        if (WinDialog* dialog = WinDialog::create(levelId, score, exp, gold)) running->addChild(dialog);
+    }
+}
+
+// --- pause ----------------------------------------------------------------------------------------
+
+void GameScene::openPauseLayer() {
+    if (getChildByName("pause")) return;
+    if (GamePauseLayer* overlay = GamePauseLayer::create()) addChild(overlay, 1000, "pause");
+}
+
+void GameScene::pauseTouchDowm(eng::Ref*, eng::ui::Widget::TouchEventType type) {
+    if (type != eng::ui::Widget::TouchEventType::ENDED) return;
+    SoundManager::getInstance()->playEffectSound("Sound/anjianshengyin.mp3");
+    if (playState == PlayState::FailEnd || playState == PlayState::Won || paused) return;
+    _pause();
+    openPauseLayer();
+}
+
+void GameScene::onKeyPressed(int) {}
+
+void GameScene::onKeyReleased(int keyCode) {
+    if (keyCode != static_cast<int>(eng::KeyCode::Back)) return;
+    if (handleBackKey(backkey::levelInPlay())) return;
+    if (playState == PlayState::FailEnd || playState == PlayState::Won) return;
+    _pause();
+    openPauseLayer();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The win dialog: score and best score, the gold and experience counted up, the experience bar
+// running through any player levels passed (then the level-up plate), replay, levels and next.
+#include <cstdint>
+
+#include "engine/ui/Widget.h"
+#include "game/home/PopupFrame.h"
+
+namespace eng::ui {
+class LoadingBar;
+class TextAtlas;
+}  // namespace eng::ui
+class GameScene;
+
+class WinDialog : public eng::ui::Widget, public Closable {
+public:
+    static constexpr float kCountTick = 0.1f;
+
+    static WinDialog* create(int levelId, int score, int expGain, int goldGain);
+    bool init(int levelId, int score, int expGain, int goldGain);
+
+    void replayTouch(eng::Ref* sender, TouchEventType type);
+    void homeTouch(eng::Ref* sender, TouchEventType type);
+    void nextTouch(eng::Ref* sender, TouchEventType type);
+    void showCallFun();
+    void scheduleShowGoldEffect(eng::Node* node);
+    void scheduleShowExpEffect(eng::Node* node);
+    void updataGoldExpPos();
+    void animationClose() override;
+
+    GameScene* levelLayer = nullptr;
+    int levelId = 0, score = 0, expGain = 0, goldGain = 0;
+    int expBefore = 0;
+    int levelBefore = 0;
+    int barLevel = 0;
+    int barExp = 0;
+    int shownExp = 0, shownGold = 0;
+    bool buttonsEnabled = true;
+    int progressSoundId = -1;
+    eng::ui::LoadingBar* expBar = nullptr;
+    eng::ui::TextAtlas* goldNumber = nullptr;
+    eng::ui::TextAtlas* expNumber = nullptr;
+    eng::Node* layoutRoot() const { return frame_.root; }
+
+protected:
+    WinDialog() = default;
+    template <class T, class... A>
+    friend T* eng::createAutoreleased(A&&...);
+
+private:
+    void finishExp(eng::Node* node);
+    void leave(int target, int id);
+    PopupFrame frame_;
+};

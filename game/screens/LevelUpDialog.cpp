@@ -1,0 +1,108 @@
+#include "game/screens/LevelUpDialog.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/time/Actions.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/screens/SoundManager.h"
+
+namespace {
+std::string format(const char* pattern, int n) {
+    char text[24];
+    std::snprintf(text, sizeof text, pattern, n);
+    return text;
+}
+}  // namespace
+
+LevelUpDialog* LevelUpDialog::create(int newLevel, int oldLevel, int gold, eng::Node* owner) {
+    return eng::createAutoreleased<LevelUpDialog>(newLevel, oldLevel, gold, owner);
+}
+
+eng::Node* LevelUpDialog::mask() const { return frame_.mask; }
+
+bool LevelUpDialog::init(int newLevel, int oldLevel, int gold, eng::Node* owner) {
+    if (!Widget::init()) return false;
+    SoundManager::getInstance()->playEffectSound("Sound/levelup.mp3");
+    shownLevel = oldLevel;
+    targetLevel = newLevel;
+    goldTotal = gold;
+    owner_ = owner;
+    frame_.onMaskReleased = [this] { closeTouch(this, TouchEventType::ENDED); };
+    if (!frame_.open(this, popups::kLevelUpDialog, [this] { showCallFun(this); })) return false;
+
+    if (auto* ring = dynamic_cast<eng::ui::ImageView*>(seek(frame_.root, "quan"))) {
+        ring->loadTexture("temp/shengjilight.png");
+        ring->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::DelayTime::create(0.01f),
+            eng::CallFuncN::create([](eng::Node* n) { n->setRotation(n->getRotation() + 1); }))));
+    }
+    levelLabel = dynamic_cast<eng::ui::TextAtlas*>(seek(frame_.root, "level"));
+    if (levelLabel) levelLabel->setString(format("%d", oldLevel));
+    updataGoldExpPos();
+    return true;
+}
+
+void LevelUpDialog::updataGoldExpPos() {
+    eng::ui::Widget* back = frame_.panel;
+    eng::ui::Widget* icon = seek(frame_.root, "gold");
+    if (!back || !icon) return;
+    if (!goldFigure) {
+        goldFigure = eng::ui::TextAtlas::create("/0123456789", "temp/exp_number.png", 25, 41, "/");
+        if (!goldFigure) return;
+        back->addChild(goldFigure);
+        goldFigure->setPosition(icon->getPosition());
+    }
+    goldFigure->setString(format("/%d", goldTotal));
+    const float iconWidth = icon->getContentSize().width * icon->getScaleX();
+    const float figureWidth = goldFigure->getContentSize().width * goldFigure->getScaleX();
+    const float free = back->getContentSize().width - (iconWidth + figureWidth);
+    icon->setPositionX(free / 2 + iconWidth / 2);
+    goldFigure->setPositionX(free / 2 + iconWidth + figureWidth / 2);
+    goldFigure->setString("/0");
+}
+
+void LevelUpDialog::showCallFun(eng::Node*) {
+    if (goldTotal > 0) {
+        if (eng::Node* icon = seek(frame_.root, "gold"))
+            icon->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                eng::DelayTime::create(kGoldTick), eng::CallFuncN::create([this](eng::Node* n) { scheduleShowGoldEffect(n); }))));
+    }
+    if (levelLabel)
+        levelLabel->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::DelayTime::create(kLevelTick), eng::CallFuncN::create([this](eng::Node* n) { scheduleShowLevelEffect(n); }))));
+}
+
+void LevelUpDialog::scheduleShowGoldEffect(eng::Node* node) {
+    const int step = (goldTotal + 19) / 20;
+    if (step > 0) {
+        if (shownGold < goldTotal) {
+            shownGold += step;
+            if (shownGold > goldTotal) {
+                shownGold = goldTotal;
+                node->stopAllActions();
+            }
+        } else {
+            node->stopAllActions();
+        }
+    }
+    if (goldFigure) goldFigure->setString(format("/%d", shownGold));
+}
+
+void LevelUpDialog::scheduleShowLevelEffect(eng::Node* node) {
+    if (shownLevel < targetLevel) {
+        ++shownLevel;
+        if (levelLabel) levelLabel->setString(format("%d", shownLevel));
+    } else {
+        node->stopAllActions();
+    }
+}
+
+void LevelUpDialog::closeTouch(eng::Ref*, TouchEventType event) {
+    if (event != TouchEventType::ENDED) return;
+    SoundManager::getInstance()->playEffectSound("Sound/anjianshengyin.mp3");
+    if (owner_) owner_->setVisible(true);
+    removeFromParent();
+}
