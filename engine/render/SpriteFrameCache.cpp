@@ -70,14 +70,13 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& xml, const std
         log("SpriteFrameCache: sheet \"%s\" names no texture", sheetName.c_str());
         return false;
     }
+    // A bare texture name may be relative to the sheet's own folder, as older sheets wrote it.
+    if (texName.find('/') == std::string::npos && resolver_ && resolver_(texName).empty() &&
+        !resolver_(folderOf(sheetName) + texName).empty())
+        texName = folderOf(sheetName) + texName;
+    // On failure the texture cache has said why, in one line (a wrong key included).
     Texture* texture = textures_.addImage(texName);
-    // A texture name relative to the sheet's own folder, as older sheets wrote it.
-    if (!texture && texName.find('/') == std::string::npos) texture = textures_.addImage(folderOf(sheetName) + texName);
-    if (!texture) {
-        log("SpriteFrameCache: sheet \"%s\" not added: its texture \"%s\" did not load", sheetName.c_str(),
-            texName.c_str());
-        return false;
-    }
+    if (!texture) return false;
 
     std::vector<std::string> names;
     const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());

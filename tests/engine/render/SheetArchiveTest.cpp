@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/render/SheetArchive.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "support/TempDir.h"
 
@@ -121,6 +122,37 @@ TEST(SheetArchive, TextureCacheLoadsItOnlyWithTheRightKey) {
     setLogSink(nullptr);
     EXPECT_EQ(lines.size(), 1u);
     AutoreleasePool::current().drain();
+}
+
+TEST(SheetArchive, SheetWithAWrongKeyIsNotAddedAndSaysSoOnce) {
+    ::test::TempDir dir;
+    {
+        std::vector<uint8_t> archive = encodeSheetArchive(somePng(), kKey);
+        dir.write("Ui/game.pvr.ccz", std::string(archive.begin(), archive.end()));
+    }
+    dir.write("Ui/game.plist", R"(<plist version="1.0"><dict>
+      <key>texture</key><string>Ui/game.pvr.ccz</string>
+      <key>frames</key><dict><key>shadow.png</key><dict><key>x</key><integer>0</integer>
+        <key>y</key><integer>0</integer><key>w</key><integer>5</integer><key>h</key><integer>3</integer></dict></dict>
+    </dict></plist>)");
+    auto resolve = [&](const std::string& name) { return dir / name; };
+    for (bool rightKey : {false, true}) {
+        std::vector<std::string> lines;
+        setLogSink([&](const std::string& l) { lines.push_back(l); });
+        TextureCache textures;
+        textures.setPathResolver(resolve);
+        textures.setArchiveKey(rightKey ? kKey : SheetKey{{9, 9, 9, 9}});
+        SpriteFrameCache frames(textures);
+        frames.setPathResolver(resolve);
+        EXPECT_EQ(frames.addSpriteFramesWithFile("Ui/game.plist"), rightKey);
+        setLogSink(nullptr);
+        EXPECT_EQ(frames.getSpriteFrameByName("shadow.png") != nullptr, rightKey);
+        EXPECT_EQ(lines.size(), rightKey ? 0u : 1u);
+        if (!rightKey && !lines.empty()) {
+            EXPECT_NE(lines[0].find("Ui/game.pvr.ccz"), std::string::npos) << lines[0];
+        }
+        AutoreleasePool::current().drain();
+    }
 }
 
 }  // namespace
