@@ -151,8 +151,8 @@ TEST(LevelDesigner, RefusesBrokenTablesNamingTheLine) {
         {"format without its placeholder", "language.csv", "72,gift_gold,%d金币,%d gold,%d金幣",
          "72,gift_gold,%d金币,gold,%d金幣", "text 72"},
         {"player level without experience", "level.csv", "\n5,", "\n5,-", "csv/level.csv line 7"},
-        {"achievement title not in the texts", "achievement.csv", "achieve_login.png,201,301",
-         "achieve_login.png,999,301", "text 999 is not in csv/language.csv"},
+        {"achievement title not in the texts", "achievement.csv", "winlove.png,201,301",
+         "winlove.png,999,301", "text 999 is not in csv/language.csv"},
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -200,3 +200,11 @@ TEST_F(LevelPlay, TheDrawnTrackLiesUnderTheChainsOnScreen) {
         stepper.step(1);
     }
 }
+
+TEST_F(LevelPlay, EveryAchievementIconIsAFrameOfTheSheet) {
+    const auto all = swCsvMgr::getInstance()->GetCsvAchievement()->GetAll();
+    ASSERT_FALSE(all.empty());
+    for (const auto& [id, a] : all)
+        EXPECT_NE(director->getSpriteFrameCache()->getSpriteFrameByName(a->icon), nullptr)
+            << "achievement " << id << " icon " << a->icon;
+}
