@@ -1,6 +1,10 @@
 // Frame cost of the chain's game logic: a chain pushing along a long path, and a shot's hit test.
 #include <benchmark/benchmark.h>
 
+#include "engine/anim/AnimationDataManager.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/chain/Ball.h"
@@ -10,6 +14,21 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// Stand-ins for the ball's art, so that every ball has its rolling body and shadow to update.
+void installBallArt() {
+    eng::Director* d = eng::Director::getInstance();
+    eng::Texture* sheet = eng::Texture::createWithImage(eng::Image(8, 8, {200, 200, 200, 255}));
+    d->getSpriteFrameCache()->addSpriteFrame(eng::SpriteFrame::create(sheet, eng::Rect(0, 0, 8, 8)), "shadow.png");
+    d->getSpriteFrameCache()->addSpriteFrame(eng::SpriteFrame::create(sheet, eng::Rect(0, 0, 8, 8)), "roll.png");
+    std::string frames;
+    for (int i = 0; i < 20; ++i) frames += std::string(i ? "," : "") + R"({"body": {"frame": "roll.png"}})";
+    const std::string movement = R"(, "frameDuration": 1, "loop": true, "frames": [)" + frames + "]}";
+    d->getAnimationDataManager()->addAnimationText(
+        R"({"format": "orbela-anim", "version": 1, "animations": [{"name": "roll", "parts": [{"name": "body"}],
+            "movements": [{"name": "rollFront")" + movement + R"(, {"name": "rollBack")" + movement + "]}]}",
+        "bench roll");
+}
 
 MapData* longPath(int steps, float y = 360) {
     MapData* map = MapData::create();
@@ -53,6 +72,7 @@ void BM_ChainPushFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     eng::Director* director = eng::Director::getInstance();
     director->reset();
+    installBallArt();
     eng::Scene* scene = eng::Scene::create();
     director->runWithScene(scene);
     const int pathSteps = 25 * count + 12000;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/anim/ArmatureAnimation.h"
 #include "engine/time/Actions.h"
 #include "game/chain/ChainMedia.h"
 #include "game/chain/GameLine.h"
@@ -31,6 +32,7 @@ Ball* Ball::create(int type, float step, int effect, bool animateIcon) {
 bool Ball::init(int type_, float step_, int effect_, bool animateIcon_) {
     if (!Node::init()) return false;
     rollBody = chainmedia::animation(kRollFile, "roll");
+    rollPlayer_ = chainmedia::player(rollBody);
     if (rollBody) chainmedia::animPlay(rollBody, "rollFront", true);
     animateIcon = animateIcon_;
     setType(type_);
@@ -167,27 +169,33 @@ int Ball::mirroredFrame(int current, int rawDuration) {
     return current < rawDuration ? rawDuration - current - 1 : 2 * rawDuration - current - 1;
 }
 
-void Ball::playRoll(const char* movement, float speedScale) {
-    if (!rollBody) return;
-    chainmedia::animSetSpeedScale(rollBody, speedScale);
-    if (chainmedia::animCurrentMovement(rollBody) != movement) {
-        const int frame =
-            mirroredFrame(chainmedia::animCurrentFrame(rollBody), chainmedia::animRawDuration(rollBody));
-        chainmedia::animStop(rollBody);
-        chainmedia::animPlay(rollBody, movement, true);
-        chainmedia::animGotoAndPlay(rollBody, frame);
-    } else if (chainmedia::animIsPaused(rollBody)) {
-        chainmedia::animResume(rollBody);
+void Ball::playRoll(const std::string& movement, float speedScale) {
+    eng::ArmatureAnimation* roll = rollPlayer_;
+    if (!roll) return;
+    roll->setSpeedScale(speedScale);
+    if (roll->getCurrentMovementID() != movement) {
+        const int frame = mirroredFrame(roll->getCurrentFrameIndex(), roll->getRawDuration());
+        roll->stop();
+        roll->play(movement, 1);
+        roll->gotoAndPlay(frame);
+    } else if (roll->isPaused()) {
+        roll->resume();
     }
 }
 
-void Ball::rollFront(float speedScale) { playRoll("rollFront", speedScale); }
-void Ball::rollBack(float speedScale) { playRoll("rollBack", speedScale); }
-
-void Ball::pauseRoll() {
-    if (rollBody) chainmedia::animPause(rollBody);
+void Ball::rollFront(float speedScale) {
+    static const std::string front = "rollFront";
+    playRoll(front, speedScale);
 }
 
+void Ball::rollBack(float speedScale) {
+    static const std::string back = "rollBack";
+    playRoll(back, speedScale);
+}
+
+void Ball::pauseRoll() {
+    if (rollPlayer_) rollPlayer_->pause();
+}
 void Ball::crush(bool scorePopup, bool withParticles, eng::Node* host) {
     crushing = true;
     eng::Node* parent = getParent();

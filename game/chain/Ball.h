@@ -7,6 +7,9 @@
 
 class MapData;
 class OverlapRect;
+namespace eng {
+class ArmatureAnimation;
+}
 
 class Ball : public eng::Node {
 public:
@@ -74,5 +77,7 @@ protected:
     friend T* eng::createAutoreleased(A&&...);
 
 private:
-    void playRoll(const char* movement, float speedScale);
+    void playRoll(const std::string& movement, float speedScale);
+
+    eng::ArmatureAnimation* rollPlayer_ = nullptr;  // rollBody's movement player, kept for the per-frame roll
 };

@@ -78,12 +78,10 @@ eng::Node* animation(const std::string& file, const std::string& name) {
     return eng::Armature::create(name);
 }
 
-namespace {
 eng::ArmatureAnimation* player(eng::Node* anim) {
     auto* armature = dynamic_cast<eng::Armature*>(anim);
     return armature ? armature->getAnimation() : nullptr;
 }
-}  // namespace
 
 void playOnce(eng::Node* anim, const std::string& movement, std::function<void()> onComplete) {
     playOnceWithEvents(anim, movement, [onComplete](eng::Node*, int type, const std::string&) {

@@ -8,6 +8,10 @@
 #include "engine/base/Color.h"
 #include "engine/scene/Node.h"
 
+namespace eng {
+class ArmatureAnimation;
+}
+
 namespace chainmedia {
 
 eng::Node* frameSprite(const std::string& frame);
@@ -32,6 +36,9 @@ void setLightenBlend(eng::Node* sprite);
 void useRecolour(eng::Node* node);
 void shakeCamera();
 void playEffect(const std::string& path);
+
+// The movement player of an animation made by animation(); null for anything else.
+eng::ArmatureAnimation* player(eng::Node* anim);
 
 // The rolling animation of a ball.
 void animPlay(eng::Node* anim, const std::string& movement, bool loop);
