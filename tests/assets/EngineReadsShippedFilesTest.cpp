@@ -135,4 +135,26 @@ TEST_F(ShippedFiles, EverySoundDecodesThroughTheMixer) {
     }
 }
 
+// The game sets the roll's speed scale to steps moved x 600 / 157.08 (157.08 steps: once round a
+// ball); the shipped movement's own scale must turn that into one turn of its frames per round.
+TEST_F(ShippedFiles, TheRollTurnsOnceForEachBallCircumferenceItMoves) {
+    auto* manager = eng::Director::getInstance()->getAnimationDataManager();
+    ASSERT_TRUE(manager->addAnimationFile("FrameAnimation/roll/roll.csb"));
+    eng::Armature* roll = eng::Armature::create("roll");
+    ASSERT_NE(roll, nullptr);
+    scene->addChild(roll);
+    int loops = 0;
+    roll->getAnimation()->setMovementEventCallFunc([&](eng::Armature*, eng::MovementEventType t, const std::string&) {
+        loops += t == eng::MovementEventType::LOOP_COMPLETE;
+    });
+    roll->getAnimation()->play("rollFront", 1);
+    const float stepsPerFrame = 2;
+    roll->getAnimation()->setSpeedScale(stepsPerFrame / 157.07964f * 600);
+    eng::Stepper stepper;
+    stepper.step(150);  // 300 steps: not quite twice round
+    EXPECT_EQ(loops, 1);
+    stepper.step(10);  // 320 steps
+    EXPECT_EQ(loops, 2);
+}
+
 }  // namespace
