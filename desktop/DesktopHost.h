@@ -30,7 +30,7 @@ public:
 
     DesktopHost();
 
-    std::string getYmengChannel() override { return "desktop"; }
+    std::string getChannel() override { return "desktop"; }
     std::string getCurrentCountry() override;
     bool isVideoLoaded() override { return videoReady_; }
     void loadVideoLoaded() override;

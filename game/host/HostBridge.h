@@ -14,8 +14,8 @@ class HostBridge {
 public:
     virtual ~HostBridge() = default;
 
-    // Distribution channel; the app-wall button shows only for "googleplay".
-    virtual std::string getYmengChannel() = 0;
+    // Distribution channel; the app-wall button shows only for "market".
+    virtual std::string getChannel() = 0;
     // Country code of the device, "CN" picks simplified Chinese texts.
     virtual std::string getCurrentCountry() = 0;
 

@@ -18,7 +18,7 @@ public:
     static ScreenFactory* getScreenFactory();
 
     // --- calls into the host -------------------------------------------------
-    static std::string getYmengChannel();
+    static std::string getChannel();
     static std::string getCurrentCountry();
     static bool isVideoLoaded();
     static void loadVideoLoaded();

@@ -6,7 +6,7 @@
 #include "engine/time/Actions.h"
 #include "game/host/HostBridge.h"
 #include "game/host/LoginScene.h"
-#include "game/host/MobClickCpp.h"
+#include "game/host/GameAnalytics.h"
 #include "game/host/ScreenNavigation.h"
 
 namespace {
@@ -120,12 +120,12 @@ void LoginScene::RewardedVideoComplete() {
         return;
     }
     if (running->getChildByName("Resurrection")) {
-        umeng::MobClickCpp::event("videofinish", nullptr);
+        analytics::GameAnalytics::event("videofinish", nullptr);
         if (auto* offer = childAs<VideoContinueOffer>(running, "Resurrection", entry)) offer->resurrection();
         return;
     }
     if (running->getChildByName("SlotDialog")) {
-        umeng::MobClickCpp::event("lottery", nullptr);
+        analytics::GameAnalytics::event("lottery", nullptr);
         if (auto* slot = childAs<VideoSlotReward>(running, "SlotDialog", entry)) slot->videofinish();
         return;
     }

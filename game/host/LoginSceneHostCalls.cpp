@@ -15,9 +15,9 @@ namespace {
 void noHost(const char* call) { eng::log("LoginScene::%s: no host to call", call); }
 }  // namespace
 
-std::string LoginScene::getYmengChannel() {
-    if (!host_) return noHost("getYmengChannel"), std::string();
-    return host_->getYmengChannel();
+std::string LoginScene::getChannel() {
+    if (!host_) return noHost("getChannel"), std::string();
+    return host_->getChannel();
 }
 
 std::string LoginScene::getCurrentCountry() {

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/host/MobClickCpp.h"
+#include "game/host/GameAnalytics.h"
 
-namespace umeng {
+namespace analytics {
 
 struct AnalyticsCall {
     AnalyticsCall(std::string c, std::string t = {}, int n = 0, std::optional<std::string> l = std::nullopt)
@@ -21,8 +21,8 @@ struct AnalyticsCall {
 
 class RecordingAnalytics : public AnalyticsKit {
 public:
-    RecordingAnalytics() : previous_(MobClickCpp::getKit()) { MobClickCpp::setKit(this); }
-    ~RecordingAnalytics() override { MobClickCpp::setKit(previous_); }
+    RecordingAnalytics() : previous_(GameAnalytics::getKit()) { GameAnalytics::setKit(this); }
+    ~RecordingAnalytics() override { GameAnalytics::setKit(previous_); }
     RecordingAnalytics(const RecordingAnalytics&) = delete;
     RecordingAnalytics& operator=(const RecordingAnalytics&) = delete;
 
@@ -43,4 +43,4 @@ private:
     AnalyticsKit* previous_;
 };
 
-}  // namespace umeng
+}  // namespace analytics

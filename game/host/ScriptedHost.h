@@ -36,7 +36,7 @@ public:
         return out;
     }
 
-    std::string getYmengChannel() override { return record("getYmengChannel"), channel; }
+    std::string getChannel() override { return record("getChannel"), channel; }
     std::string getCurrentCountry() override { return record("getCurrentCountry"), country; }
     bool isVideoLoaded() override { return record("isVideoLoaded"), videoLoaded; }
     void loadVideoLoaded() override { record("loadVideoLoaded"); }

@@ -16,7 +16,7 @@
 #include "game/chain/GameLine.h"
 #include "game/data/swCsvMgr.h"
 #include "game/host/LoginScene.h"
-#include "game/host/MobClickCpp.h"
+#include "game/host/GameAnalytics.h"
 #include "game/play/Emitter.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/SoundManager.h"
@@ -95,7 +95,7 @@ bool GameScene::init(int id) {
 
     // Only a level that opens touches the profile, the analytics and the music.
     PlayerInfo::getInstance()->setPlaySceneID(levelId);
-    umeng::MobClickCpp::startLevel(record_->eventName.c_str());
+    analytics::GameAnalytics::startLevel(record_->eventName.c_str());
     LoginScene::loadVideoLoaded();
     SoundManager::getInstance()->playBackgroundSound("Sound/gamescene.mp3", true);
 

@@ -13,7 +13,7 @@
 #include "game/data/swCsvMgr.h"
 #include "game/home/BackKey.h"
 #include "game/home/PopupButtons.h"
-#include "game/host/MobClickCpp.h"
+#include "game/host/GameAnalytics.h"
 #include "game/play/GameOverLayer.h"
 #include "game/play/GamePauseLayer.h"
 #include "game/play/GameScene.h"
@@ -79,7 +79,7 @@ int GameScene::getRewardExp(int gain) const {
 int GameScene::getRewardGold(int gain) const { return getRewardExp(gain); }
 
 void GameScene::fail() {
-    umeng::MobClickCpp::failLevel(record_->eventName.c_str());
+    analytics::GameAnalytics::failLevel(record_->eventName.c_str());
     playState = PlayState::FailEnd;
     reportEnd("lost");
     if (eng::Scene* running = runningScene()) {
@@ -92,7 +92,7 @@ void GameScene::win() {
     stopJob("autoShoot");
     strikeActive = false;
     clearShootBall();
-    umeng::MobClickCpp::finishLevel(record_->eventName.c_str());
+    analytics::GameAnalytics::finishLevel(record_->eventName.c_str());
     reportEnd("won");
 
     PlayerInfo* player = PlayerInfo::getInstance();
@@ -101,7 +101,7 @@ void GameScene::win() {
     if (!player->isMapUnlock(levelId + 1)) {
         player->setMapUnlock(levelId + 1);
         player->setCurSceneID(levelId + 1);
-        umeng::MobClickCpp::setUserLevel(levelId);
+        analytics::GameAnalytics::setUserLevel(levelId);
     }
     player->addTotalScore(score);
     const int best = player->getMapScore(levelId);

@@ -49,7 +49,7 @@ struct LocaleScope {
 
 TEST(DesktopHost, ChannelHidesTheAppWallAndTextsFollowTheLocale) {
     DesktopHost host;
-    EXPECT_EQ(host.getYmengChannel(), "desktop");
+    EXPECT_EQ(host.getChannel(), "desktop");
     EXPECT_EQ(host.getAppWallNum(), 0);
 
     swCsvLanguage table;

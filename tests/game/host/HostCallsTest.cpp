@@ -15,12 +15,12 @@ struct LogLines {
 
 TEST(HostCalls, ForwardToTheHostInOrderWithTheirAnswers) {
     ScriptedHost host;
-    host.channel = "googleplay";
+    host.channel = "market";
     host.country = "TW";
     host.videoLoaded = true;
     host.appWallNum = 3;
     LoginScene::setHost(&host);
-    EXPECT_EQ(LoginScene::getYmengChannel(), "googleplay");
+    EXPECT_EQ(LoginScene::getChannel(), "market");
     EXPECT_EQ(LoginScene::getCurrentCountry(), "TW");
     EXPECT_TRUE(LoginScene::isVideoLoaded());
     LoginScene::loadVideoLoaded();
@@ -36,7 +36,7 @@ TEST(HostCalls, ForwardToTheHostInOrderWithTheirAnswers) {
     LoginScene::showAllRank();
     LoginScene::setHost(nullptr);
     const std::vector<HostCall> expected = {
-        {"getYmengChannel"}, {"getCurrentCountry"}, {"isVideoLoaded"}, {"loadVideoLoaded"},
+        {"getChannel"}, {"getCurrentCountry"}, {"isVideoLoaded"}, {"loadVideoLoaded"},
         {"showVideoAdv"}, {"showlog", 0, 0, "back in front"}, {"showEnterfullAdv"}, {"showExitAdv"},
         {"openAppWall"}, {"getAppWallNum"}, {"commitScore", 1200}, {"commitExp", 340},
         {"commitSectionLevel", 12}, {"showAllRank"},
@@ -47,35 +47,35 @@ TEST(HostCalls, ForwardToTheHostInOrderWithTheirAnswers) {
 TEST(HostCalls, WithoutAHostEachCallLogsAndYieldsNothing) {
     LoginScene::setHost(nullptr);
     LogLines log;
-    EXPECT_EQ(LoginScene::getYmengChannel(), "");
+    EXPECT_EQ(LoginScene::getChannel(), "");
     EXPECT_EQ(LoginScene::getCurrentCountry(), "");
     EXPECT_FALSE(LoginScene::isVideoLoaded());
     EXPECT_EQ(LoginScene::getAppWallNum(), 0);
     LoginScene::showVideoAdv();
     ASSERT_EQ(log.lines.size(), 5u);
-    EXPECT_EQ(log.lines[0], "LoginScene::getYmengChannel: no host to call");
+    EXPECT_EQ(log.lines[0], "LoginScene::getChannel: no host to call");
     EXPECT_EQ(log.lines[4], "LoginScene::showVideoAdv: no host to call");
 }
 
 TEST(Analytics, CallsReachTheKitAndNoKitIsANoOp) {
-    umeng::MobClickCpp::startLevel("ignored, no kit yet");
+    analytics::GameAnalytics::startLevel("ignored, no kit yet");
     {
-        umeng::RecordingAnalytics kit;
-        umeng::MobClickCpp::startLevel("level_1");
-        umeng::MobClickCpp::finishLevel("level_1");
-        umeng::MobClickCpp::failLevel("level_2");
-        umeng::MobClickCpp::setUserLevel(1001);
-        umeng::MobClickCpp::event("passcount", nullptr);
-        umeng::MobClickCpp::event("videofinish");
-        umeng::MobClickCpp::event("custom", "with label");
-        const std::vector<umeng::AnalyticsCall> expected = {
+        analytics::RecordingAnalytics kit;
+        analytics::GameAnalytics::startLevel("level_1");
+        analytics::GameAnalytics::finishLevel("level_1");
+        analytics::GameAnalytics::failLevel("level_2");
+        analytics::GameAnalytics::setUserLevel(1001);
+        analytics::GameAnalytics::event("passcount", nullptr);
+        analytics::GameAnalytics::event("videofinish");
+        analytics::GameAnalytics::event("custom", "with label");
+        const std::vector<analytics::AnalyticsCall> expected = {
             {"startLevel", "level_1"}, {"finishLevel", "level_1"}, {"failLevel", "level_2"},
             {"setUserLevel", "", 1001},  {"event", "passcount"},    {"event", "videofinish"},
             {"event", "custom", 0, "with label"},
         };
         EXPECT_EQ(kit.calls, expected);
     }
-    EXPECT_EQ(umeng::MobClickCpp::getKit(), nullptr);
+    EXPECT_EQ(analytics::GameAnalytics::getKit(), nullptr);
 }
 
 }  // namespace

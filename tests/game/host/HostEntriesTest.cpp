@@ -192,7 +192,7 @@ TEST_F(HostEntries, CountfullAdvertFadesTheWholeTreeOut) {
 }
 
 TEST_F(HostEntries, CompletedVideoRewardsTheDialogThatAskedForIt) {
-    umeng::RecordingAnalytics analytics;
+    analytics::RecordingAnalytics analytics;
     struct Case {
         const char* child;
         const char* heard;
@@ -206,14 +206,14 @@ TEST_F(HostEntries, CompletedVideoRewardsTheDialogThatAskedForIt) {
         host.entries().post({HostEntry::RewardedVideoComplete});
         frames(1);
         EXPECT_EQ(r->heard, std::vector<std::string>{c.heard}) << c.child;
-        EXPECT_EQ(analytics.calls, (std::vector<umeng::AnalyticsCall>{{"event", c.event}})) << c.child;
+        EXPECT_EQ(analytics.calls, (std::vector<analytics::AnalyticsCall>{{"event", c.event}})) << c.child;
         EXPECT_EQ(scene->getChildByName("GiftDialog"), nullptr);
         r->removeFromParent();
     }
 }
 
 TEST_F(HostEntries, CompletedVideoElsewhereOpensTheGiftBoxes) {
-    umeng::RecordingAnalytics analytics;
+    analytics::RecordingAnalytics analytics;
     LoginScene::RewardedVideoComplete();
     EXPECT_EQ(director().getRunningScene()->getChildByName("GiftDialog"), nullptr);
     frames(1);
@@ -252,7 +252,7 @@ TEST_F(HostEntries, ANoticeToANodeThatCannotTakeItIsLogged) {
     eng::Node* plain = eng::Node::create();
     plain->setName("Resurrection");
     director().getRunningScene()->addChild(plain);
-    umeng::RecordingAnalytics analytics;
+    analytics::RecordingAnalytics analytics;
     LoginScene::RewardedVideoComplete();
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_EQ(logLines[0], "LoginScene::RewardedVideoComplete: \"Resurrection\" cannot take this notice");

@@ -86,7 +86,7 @@ protected:
     eng::Director* director = nullptr;
     eng::RecordingAudio audio;
     ScriptedHost host;
-    umeng::RecordingAnalytics analytics;
+    analytics::RecordingAnalytics analytics;
     eng::Stepper stepper;
     std::vector<std::string> logLines;
 };

@@ -3,7 +3,7 @@
 // every call does nothing; tests set a RecordingAnalytics.
 #include <string>
 
-namespace umeng {
+namespace analytics {
 
 // What a build plugs in behind the facade.
 class AnalyticsKit {
@@ -17,7 +17,7 @@ public:
     virtual void event(const char* id, const char* label) = 0;
 };
 
-class MobClickCpp {
+class GameAnalytics {
 public:
     static void startLevel(const char* level);
     static void finishLevel(const char* level);
@@ -33,4 +33,4 @@ private:
     static AnalyticsKit* kit_;
 };
 
-}  // namespace umeng
+}  // namespace analytics
