@@ -5,6 +5,7 @@
 #include "game/chain/PathFile.h"
 #include "support/TempDir.h"
 #include "engine/render/TextureCache.h"
+#include "engine/particles/ParticleSystem.h"
 
 namespace chaintest {
 namespace {
@@ -148,6 +149,66 @@ TEST_F(ChainOverlap, MissingOverlapPictureRefusesTheChain) {
     EXPECT_EQ(GameLine::createWithTable("map/nolap.xml", 1001, 30, 10, 40, table()), nullptr);
     eng::setLogSink(nullptr);
     EXPECT_FALSE(lines.empty());
+}
+
+}  // namespace
+}  // namespace chaintest
+
+namespace chaintest {
+namespace {
+
+class ChainFlames : public ChainPath {
+protected:
+    void SetUp() override {
+        ChainPath::SetUp();
+        dir.write("particles/fire.plist",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                  "<key>maxParticles</key><real>20</real><key>duration</key><real>0.2</real>"
+                  "<key>emitterType</key><real>0</real><key>particleLifespan</key><real>0.3</real>"
+                  "<key>speed</key><real>50</real><key>startParticleSize</key><real>4</real>"
+                  "<key>finishParticleSize</key><real>1</real></dict></plist>");
+    }
+    static std::vector<eng::ParticleSystem*> flames(const eng::Node* node) {
+        std::vector<eng::ParticleSystem*> out;
+        for (eng::Node* c : node->getChildren())
+            if (auto* p = dynamic_cast<eng::ParticleSystem*>(c)) out.push_back(p);
+        return out;
+    }
+};
+
+TEST_F(ChainFlames, BurstBallsFlameInTheirOwnColourAndTheFlamesGo) {
+    GameLine* l = chain(straightPath(500));
+    Ball* b = put(l, BALL_RED, 200);
+    l->balls.clear();
+    b->crush(false, true);
+    auto f = flames(l);
+    ASSERT_EQ(f.size(), 1u);
+    const eng::Color4F red(eng::Color3B(251, 52, 42), 1.0f);
+    EXPECT_EQ(f[0]->getStartColor(), red);
+    EXPECT_EQ(f[0]->getEndColor(), red);
+    EXPECT_EQ(f[0]->getLocalZOrder(), 100);
+    EXPECT_EQ(f[0]->getPosition(), onStraight(200));
+    frames(60);
+    EXPECT_TRUE(flames(l).empty());
+
+    Ball* other = put(l, BALL_BLUE, 300);
+    l->balls.clear();
+    other->crush(false, true, level->playField);
+    f = flames(level->playField);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0]->getLocalZOrder(), 1);
+    EXPECT_EQ(f[0]->getTag(), 1);
+}
+
+TEST_F(ChainFlames, SweepFireworksFollowTheFrontOfTheCleanPath) {
+    GameLine* l = chain(straightPath(1000), 1);
+    l->dealt = 1;
+    l->headStep = 900;
+    l->waitwin();
+    l->win();
+    frames(6);
+    EXPECT_EQ(flames(l).size(), 4u);  // steps 900, 925, 950, 975
+    for (auto* p : flames(l)) EXPECT_EQ(p->getLocalZOrder(), 11);
 }
 
 }  // namespace

@@ -143,3 +143,32 @@ TEST_F(ChainSequence, LeftoverBallsBurstWithTheirPopUps) {
 
 }  // namespace
 }  // namespace chaintest
+
+namespace chaintest {
+namespace {
+
+TEST_F(ChainSequence, FromStartToPushingEveryDealtBallTouchesTheNext) {
+    GameLine* line = chain(circlePath(3000), 40, 10, 60);
+    line->start();
+    int rollingAt = 0;
+    for (int f = 1; f <= 600 && !rollingAt; ++f) {
+        frames(1);
+        if (line->isPushingState()) rollingAt = f;
+    }
+    ASSERT_GT(rollingAt, 0);
+    EXPECT_EQ(level->count("notifyRollingState"), 1);
+    EXPECT_EQ(line->rolledIn, 10);
+    frames(600);  // ten seconds of pushing
+    EXPECT_EQ(line->dealt, level->ballNum);
+    EXPECT_EQ(level->count("addEffectBall"), line->dealt);
+    EXPECT_GT(line->dealt, 10);
+    for (std::size_t i = 1; i < line->balls.size(); ++i)
+        EXPECT_EQ(line->balls[i - 1]->step - line->balls[i]->step, 25) << i;
+    // Refreshed every frame, by a job that may run before or after the push of that frame.
+    EXPECT_GE(line->balls.front()->step - line->headStep, 0);
+    EXPECT_LE(line->balls.front()->step - line->headStep, 1);
+    EXPECT_EQ(level->count("notifyFailState"), 0);
+}
+
+}  // namespace
+}  // namespace chaintest
