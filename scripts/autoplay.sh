@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Plays shipped levels with the automatic player, headless: one line per level and a summary.
+#   scripts/autoplay.sh [first last]   (level ids, default every level of the table)
+# Environment: AUTOPLAY_JOBS (processes, default the core count), AUTOPLAY_SEED (default 1),
+# AUTOPLAY_MAX_FRAMES (per level), ORBELA_BUILD (build folder, default build).
+# Exit status 0 when every level played was won.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${ORBELA_BUILD:-build}
+jobs=${AUTOPLAY_JOBS:-$(nproc 2>/dev/null || echo 2)}
+seed=${AUTOPLAY_SEED:-1}
+cmake -S . -B "$build" -G Ninja >/dev/null
+log=$(mktemp)
+cmake --build "$build" -j "$jobs" --target orbela_autoplay orbela_assets >"$log" 2>&1 || { cat "$log"; rm -f "$log"; exit 2; }
+rm -f "$log"
+
+table="$build/runtime/csv/section.csv"
+[ -f "$table" ] || { echo "autoplay: no level table at $table (asset build missing?)" >&2; exit 2; }
+first=${1:-0}
+last=${2:-999999999}
+ids=$(awk -F, -v a="$first" -v b="$last" 'NR > 1 && $1 ~ /^[0-9]+$/ && $1 >= a && $1 <= b { print $1 }' "$table")
+[ -n "$ids" ] || { echo "autoplay: no level between $first and $last" >&2; exit 2; }
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+# The player's profile goes to a folder of its own, never the player's.
+export XDG_DATA_HOME="$out/data"
+extra=()
+[ -n "${AUTOPLAY_MAX_FRAMES:-}" ] && extra=(--max-frames "$AUTOPLAY_MAX_FRAMES")
+
+# Runs of consecutive ids, one process each, at most $jobs at a time.
+count=$(echo "$ids" | wc -l)
+per=$(( (count + jobs - 1) / jobs ))
+echo "$ids" | split -l "$per" - "$out/chunk."
+for chunk in "$out"/chunk.*; do
+  a=$(head -1 "$chunk"); b=$(tail -1 "$chunk")
+  ( "$build/tools/autoplay/orbela_autoplay" --first "$a" --last "$b" --seed "$seed" "${extra[@]}" 2>/dev/null |
+      grep -E '^level ' >"$chunk.out" || true ) &
+done
+wait
+cat "$out"/chunk.*.out | sort -n -k2
+awk '{ n++; if ($3 == "won") w++; else bad = bad " " $2; for (i = 3; i < NF; i++) if ($i == "frames") f += $(i+1)
+     }
+     END { printf "summary: played %d, won %d, not won %d%s; %d frames in all\n", n, w, n - w, (n > w ? " (" substr(bad, 2) ")" : ""), f
+           exit (n > 0 && n == w) ? 0 : 1 }' <(cat "$out"/chunk.*.out)

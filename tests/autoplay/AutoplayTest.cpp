@@ -1,0 +1,88 @@
+// The automatic player wins early shipped levels, one of them with two chains, in bounded play with
+// a fixed seed; and the same seed plays the same game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/RecordingAudio.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/testing/Stepper.h"
+#include "game/chain/GameLine.h"
+#include "game/data/swCsvMgr.h"
+#include "game/play/GameScene.h"
+#include "game/screens/SoundManager.h"
+#include "tools/autoplay/AutoPlayer.h"
+#include "tools/autoplay/ShippedLevels.h"
+
+namespace {
+
+class Autoplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director = eng::Director::getInstance();
+        savedRoot = director->getFileUtils()->getAssetRoot();
+        std::string error;
+        if (!prepareShippedLevels(ORBELA_ASSET_ROOT, error)) GTEST_SKIP() << error;
+        SoundManager::getInstance()->setAudioEngine(&audio);
+    }
+    void TearDown() override {
+        SoundManager::getInstance()->setAudioEngine(nullptr);
+        director->reset();
+        if (!savedRoot.empty()) director->getFileUtils()->setAssetRoot(savedRoot);
+    }
+
+    AutoplayResult playLevel(int id, std::uint32_t seed, long limit) {
+        GameScene* level = openShippedLevel(id, seed);
+        EXPECT_NE(level, nullptr) << "level " << id;
+        if (!level) return {};
+        eng::Stepper stepper;
+        return AutoPlayer(stepper).play(level, limit);
+    }
+
+    // The first level of the table whose record has two paths.
+    static int firstTwoChainLevel() {
+        for (const auto& [id, record] : swCsvMgr::getInstance()->GetCsvSection()->GetAll())
+            if (record->lineFiles.size() == 2) return id;
+        return 0;
+    }
+
+    eng::Director* director = nullptr;
+    eng::RecordingAudio audio;
+    std::string savedRoot;
+};
+
+TEST_F(Autoplay, WinsEarlyLevelsWithinBoundedPlay) {
+    const int twoChains = firstTwoChainLevel();
+    ASSERT_NE(twoChains, 0) << "no level with two chains in the table";
+    for (int id : {1001, 1002, twoChains}) {
+        SCOPED_TRACE("level " + std::to_string(id));
+        const AutoplayResult r = playLevel(id, 11, 60L * 60 * 6);
+        EXPECT_TRUE(r.won) << "ended " << r.why << " after " << r.frames << " frames, " << r.shots << " shots";
+        EXPECT_GT(r.shots, 0);
+        EXPECT_GT(r.score, 0);
+        EXPECT_EQ(audio.effectPlayCount("Sound/sheji.mp3"), r.shots) << "every counted shot left the shooter";
+        audio.clearEvents();
+    }
+}
+
+TEST_F(Autoplay, SameSeedPlaysTheSameGame) {
+    const AutoplayResult a = playLevel(1001, 5, 60L * 60 * 6);
+    const AutoplayResult b = playLevel(1001, 5, 60L * 60 * 6);
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.shots, b.shots);
+    EXPECT_EQ(a.swaps, b.swaps);
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.end, b.end);
+}
+
+// A level with no time to play ends neither won nor lost, and says so.
+TEST_F(Autoplay, FrameLimitIsReported) {
+    const AutoplayResult r = playLevel(1001, 5, 30);
+    EXPECT_FALSE(r.won);
+    EXPECT_EQ(r.frames, 30);
+    EXPECT_EQ(r.why, "frame limit reached");
+}
+
+}  // namespace

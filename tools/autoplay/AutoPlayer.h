@@ -1,0 +1,37 @@
+#pragma once
+// Plays one level of the running scene to its end the way a player would: exact 1/60 s frames,
+// touches queued with the director as a finger would make them, and choices made only from what the
+// level shows. A continue offer counts as a loss: the player never pays to go on.
+#include <cstdint>
+#include <string>
+
+#include "game/play/PlayState.h"
+
+namespace eng {
+class Stepper;
+}
+class GameScene;
+
+struct AutoplayResult {
+    bool won = false;
+    PlayState end = PlayState::Created;
+    long frames = 0;  // frames run from the level's first frame to its end
+    int shots = 0;
+    int swaps = 0;
+    int score = 0;
+    std::string why;  // for a level that did not end in a win
+};
+
+class AutoPlayer {
+public:
+    static constexpr long kDefaultFrameLimit = 60L * 60 * 20;  // twenty minutes of play
+
+    explicit AutoPlayer(eng::Stepper& stepper) : stepper_(stepper) {}
+    // Steps until the level is won or lost or the frame limit passes.
+    AutoplayResult play(GameScene* level, long frameLimit = kDefaultFrameLimit);
+
+private:
+    eng::Stepper& stepper_;
+};
+
+const char* playStateName(PlayState s);

@@ -1,0 +1,81 @@
+// orbela_autoplay: plays shipped levels headless and prints one line per level and a summary.
+//   orbela_autoplay [--first ID] [--last ID] [--level ID] [--seed S] [--max-frames F] [--assets DIR]
+// Exit status 0 when every level played was won.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/scene/Director.h"
+#include "engine/testing/Stepper.h"
+#include "tools/autoplay/AutoPlayer.h"
+#include "tools/autoplay/ShippedLevels.h"
+
+namespace {
+bool readNumber(const char* text, long& out) {
+    char* end = nullptr;
+    out = std::strtol(text, &end, 10);
+    return end && end != text && *end == '\0';
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    long first = 0, last = 0, seed = 1, maxFrames = AutoPlayer::kDefaultFrameLimit;
+    const char* env = std::getenv("ORBELA_ASSETS");
+    std::string assets = env && *env ? env : ORBELA_ASSET_ROOT;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long v = 0;
+        if (a == "--assets" && hasValue) {
+            assets = argv[++i];
+        } else if ((a == "--first" || a == "--last" || a == "--level" || a == "--seed" || a == "--max-frames") &&
+                   hasValue && readNumber(argv[i + 1], v)) {
+            ++i;
+            if (a == "--first") first = v;
+            if (a == "--last") last = v;
+            if (a == "--level") first = last = v;
+            if (a == "--seed") seed = v;
+            if (a == "--max-frames") maxFrames = v;
+        } else {
+            std::fprintf(stderr,
+                         "orbela_autoplay: cannot read '%s'\nusage: orbela_autoplay [--first ID] [--last ID] "
+                         "[--level ID] [--seed S] [--max-frames F] [--assets DIR]\n",
+                         a.c_str());
+            return 2;
+        }
+    }
+    std::string error;
+    if (!prepareShippedLevels(assets, error)) {
+        std::fprintf(stderr, "orbela_autoplay: %s\n", error.c_str());
+        return 2;
+    }
+    int played = 0, won = 0;
+    long allFrames = 0;
+    double allSeconds = 0;
+    for (int id : shippedLevelIds()) {
+        if ((first && id < first) || (last && id > last)) continue;
+        ++played;
+        const auto start = std::chrono::steady_clock::now();
+        GameScene* level = openShippedLevel(id, static_cast<std::uint32_t>(seed));
+        if (!level) {
+            std::printf("level %d not-opened\n", id);
+            std::fflush(stdout);
+            continue;
+        }
+        eng::Stepper stepper;
+        const AutoplayResult r = AutoPlayer(stepper).play(level, maxFrames);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allFrames += r.frames;
+        allSeconds += seconds;
+        if (r.won) ++won;
+        std::printf("level %d %s frames %ld shots %d swaps %d score %d time %.2fs%s%s\n", id,
+                    r.won ? "won" : "not-won", r.frames, r.shots, r.swaps, r.score, seconds,
+                    r.won ? "" : " why ", r.why.c_str());
+        std::fflush(stdout);
+    }
+    eng::Director::getInstance()->reset();
+    std::printf("summary played %d won %d frames %ld time %.1fs\n", played, won, allFrames, allSeconds);
+    return played > 0 && won == played ? 0 : 1;
+}
