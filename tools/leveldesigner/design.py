@@ -91,22 +91,22 @@ def rectspiral_segments(width, height, gap, radius, laps, turn):
     return segs
 
 
-def _dense_of(spec, built):
-    if "serpentine" in spec:
-        t = spec["serpentine"]
+def _dense_of(entry, built):
+    if "serpentine" in entry:
+        t = entry["serpentine"]
         segs = t.get("pre", []) + serpentine_segments(t["rows"], t["length"], t["gap"], t.get("turn", "left")) \
             + t.get("post", [])
         return turtle(t["start"], t["heading"], segs)
-    if "rectspiral" in spec:
-        t = spec["rectspiral"]
+    if "rectspiral" in entry:
+        t = entry["rectspiral"]
         segs = t.get("pre", []) + rectspiral_segments(t["width"], t["height"], t["gap"], t["radius"], t["laps"],
                                                       t.get("turn", "right")) + t.get("post", [])
         return turtle(t["start"], t["heading"], segs)
-    if "turtle" in spec:
-        t = spec["turtle"]
+    if "turtle" in entry:
+        t = entry["turtle"]
         return turtle(t["start"], t["heading"], t["segments"])
-    if "spiral" in spec:
-        s = spec["spiral"]
+    if "spiral" in entry:
+        s = entry["spiral"]
         pts = spiral(s["center"], s["outer"], s["inner"], s["turns"], s["start"],
                      s.get("clockwise", False), s.get("lead", 0.0))
         pre = s.get("pre")
@@ -124,11 +124,11 @@ def _dense_of(spec, built):
             heading = math.degrees(math.atan2(y1 - y0, x1 - x0))
             pts = pts + turtle((x1, y1), heading, tail)[1:]
         return pts
-    if "mirror_of" in spec:
-        k = spec["mirror_of"]
+    if "mirror_of" in entry:
+        k = entry["mirror_of"]
         if k >= len(built):
             raise DesignError("mirror_of names path %d before it exists" % (k + 1))
-        return mirror(built[k], spec["axis"])
+        return mirror(built[k], entry["axis"])
     raise DesignError("a path needs turtle, spiral or mirror_of")
 
 
@@ -211,12 +211,12 @@ def _mirror_point(p, axis):
     return (1280.0 - x if "x" in axis else x, 720.0 - y if "y" in axis else y)
 
 
-def _shifted(spec):
+def _shifted(entry):
     """A design whose "shift" is moved into its paths and shooters."""
-    dx, dy = spec.get("shift", (0, 0))
+    dx, dy = entry.get("shift", (0, 0))
     if not (dx or dy):
-        return spec
-    out = {k: v for k, v in spec.items() if k != "shift"}
+        return entry
+    out = {k: v for k, v in entry.items() if k != "shift"}
     def moved(p):
         if "of" in p:
             return dict(p, of=moved(p["of"]))
@@ -224,28 +224,28 @@ def _shifted(spec):
             return p        # mirrors a path that is already moved
         return dict(p, shift=[dx, dy])
 
-    out["paths"] = [moved(p) for p in spec["paths"]]
-    out["shooters"] = [[x + dx, y + dy] for x, y in spec["shooters"]]
+    out["paths"] = [moved(p) for p in entry["paths"]]
+    out["shooters"] = [[x + dx, y + dy] for x, y in entry["shooters"]]
     return out
 
 
-def resolve(spec, by_name):
-    """A design spec with its base design filled in: a variant mirrors and/or reverses the base."""
-    if "base" not in spec:
-        return _shifted(spec)
-    base = _shifted(resolve(by_name[spec["base"]], by_name))
+def resolve(entry, by_name):
+    """A design entry with its base design filled in: a variant mirrors and/or reverses the base."""
+    if "base" not in entry:
+        return _shifted(entry)
+    base = _shifted(resolve(by_name[entry["base"]], by_name))
     out = dict(base)
-    out.update({k: v for k, v in spec.items() if k not in ("base", "paths")})
-    axis = spec.get("mirror", "")
+    out.update({k: v for k, v in entry.items() if k not in ("base", "paths")})
+    axis = entry.get("mirror", "")
     paths = []
     for k, p in enumerate(base["paths"]):
-        q = {"of": p, "mirror": axis, "reverse": spec.get("reverse", False)}
-        over = spec.get("paths", [{}] * len(base["paths"]))[k] if "paths" in spec else {}
+        q = {"of": p, "mirror": axis, "reverse": entry.get("reverse", False)}
+        over = entry.get("paths", [{}] * len(base["paths"]))[k] if "paths" in entry else {}
         for key in ("tunnels", "under"):
             q[key] = over.get(key, p.get(key, [] if key == "tunnels" else "later"))
         paths.append(q)
     out["paths"] = paths
-    if "shooters" not in spec:
+    if "shooters" not in entry:
         out["shooters"] = [_mirror_point(s, axis) for s in base["shooters"]]
     sh = out["shooters"]
     split = int(out.get("split", 0))
@@ -254,39 +254,39 @@ def resolve(spec, by_name):
     return out
 
 
-def _variant_dense(pspec, raw_built):
+def _variant_dense(pentry, raw_built):
     """(the base curve, the curve after this variant's mirror and reversal)."""
-    if "of" not in pspec:
-        d = _dense_of(pspec, raw_built)
-        dx, dy = pspec.get("shift", (0, 0))
+    if "of" not in pentry:
+        d = _dense_of(pentry, raw_built)
+        dx, dy = pentry.get("shift", (0, 0))
         if dx or dy:
             d = [(x + dx, y + dy) for x, y in d]
         return d, d
-    raw, pts = _variant_dense(pspec["of"], raw_built)
-    if pspec.get("mirror"):
-        pts = [_mirror_point(p, pspec["mirror"]) for p in pts]
-    if pspec.get("reverse"):
+    raw, pts = _variant_dense(pentry["of"], raw_built)
+    if pentry.get("mirror"):
+        pts = [_mirror_point(p, pentry["mirror"]) for p in pts]
+    if pentry.get("reverse"):
         pts = list(reversed(pts))
     return raw, pts
 
 
-def build_design(spec):
-    name = spec["name"]
+def build_design(entry):
+    name = entry["name"]
     try:
         built_dense = []
         paths = []
-        for k, pspec in enumerate(spec["paths"]):
-            raw, dense = _variant_dense(pspec, built_dense)
+        for k, pentry in enumerate(entry["paths"]):
+            raw, dense = _variant_dense(pentry, built_dense)
             built_dense.append(raw)
             pts = resample(dense)
             dirs = directions(pts)
             qp, qd = quantize(pts, dirs)
             path = Path("%s_%d" % (name, k + 1), qp, qd)
-            under_later = pspec.get("under", "later") == "later"
+            under_later = pentry.get("under", "later") == "later"
             for i, j in find_crossings(qp):
                 over, under = (i, j) if under_later else (j, i)
                 path.overlaps.append(_bridge(qp, over, under))
-            for f0, f1 in pspec.get("tunnels", []):
+            for f0, f1 in pentry.get("tunnels", []):
                 a, b = int(f0 * len(qp)), int(f1 * len(qp))
                 if not 0 <= a < b < len(qp):
                     raise DesignError("tunnel %g..%g outside the path" % (f0, f1))
@@ -294,5 +294,5 @@ def build_design(spec):
             paths.append(path)
     except DesignError as e:
         raise DesignError("design %s: %s" % (name, e))
-    shooters = [tuple(map(float, s)) for s in spec["shooters"]]
-    return Design(name, spec.get("title", name), shooters, int(spec.get("split", 0)), paths)
+    shooters = [tuple(map(float, s)) for s in entry["shooters"]]
+    return Design(name, entry.get("title", name), shooters, int(entry.get("split", 0)), paths)

@@ -86,17 +86,17 @@ class Rasteriser:
 
 def load_designs(levels_dir):
     with open(os.path.join(levels_dir, "designs.json"), encoding="utf-8") as f:
-        specs = json.load(f)["designs"]
+        entries = json.load(f)["designs"]
     designs, errors, by_name = [], [], {}
-    for spec in specs:
-        if spec["name"] in by_name:
-            errors.append("design %s: name used twice" % spec["name"])
+    for entry in entries:
+        if entry["name"] in by_name:
+            errors.append("design %s: name used twice" % entry["name"])
             continue
-        by_name[spec["name"]] = spec
+        by_name[entry["name"]] = entry
         try:
-            if "base" in spec and spec["base"] not in by_name:
-                raise DesignError("design %s: base %s is not defined before it" % (spec["name"], spec["base"]))
-            d = build_design(resolve(spec, by_name))
+            if "base" in entry and entry["base"] not in by_name:
+                raise DesignError("design %s: base %s is not defined before it" % (entry["name"], entry["base"]))
+            d = build_design(resolve(entry, by_name))
         except DesignError as e:
             errors.append(str(e))
             continue
