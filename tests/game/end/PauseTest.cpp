@@ -1,0 +1,159 @@
+// Pausing a level: what stands still, what the back key does with each popup up, and the overlay.
+#include "EndFixture.h"
+
+#include "engine/events/EventListener.h"
+#include "engine/ui/Button.h"
+#include "game/play/GamePauseLayer.h"
+#include "game/screens/BuyDialog.h"
+
+namespace endtest {
+namespace {
+
+using PauseTest = EndTest;
+
+TEST_F(PauseTest, PauseFreezesTheLevelsClocksAndResumesWhereTheyStopped) {
+    playtest::LevelSpec spec;
+    spec.speed = 20;
+    GameScene* level = open(spec);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(rollIn(level));
+    level->comboCount = 2;
+    level->comboTimer = 0;
+    level->pauseroll();
+    level->strikeEffect();
+    stepper.step(13);
+    ASSERT_FALSE(level->shotBalls.empty());
+    level->addScore(500);
+    stepper.step(2);
+    ASSERT_LT(level->shownScore, 500);
+
+    tapWidget(level, "pause");
+    ASSERT_TRUE(level->paused);
+    ASSERT_NE(level->getChildByName("pause"), nullptr);
+    ASSERT_FALSE(level->shotBalls.empty());
+    ASSERT_LT(level->shownScore, 500);
+    const float combo = level->comboTimer;
+    const int shown = level->shownScore;
+    const eng::Vec2 shot = level->shotBalls.front().ball->getPosition();
+    stepper.step(600);  // longer than the hourglass wait and the combo window
+    EXPECT_FLOAT_EQ(level->comboTimer, combo);
+    EXPECT_EQ(level->comboCount, 2);
+    EXPECT_TRUE(level->hourglassActive) << "the hourglass wait stands still";
+    EXPECT_EQ(level->shownScore, shown);
+    ASSERT_FALSE(level->shotBalls.empty());
+    EXPECT_EQ(level->shotBalls.front().ball->getPosition(), shot);
+
+    tapWidget(level->getChildByName("pause"), "continue");
+    EXPECT_FALSE(level->paused);
+    EXPECT_EQ(level->getChildByName("pause"), nullptr);
+    EXPECT_GT(level->comboTimer, combo);
+    EXPECT_GT(level->shownScore, shown);
+    ASSERT_TRUE(stepper.stepUntil([&] { return !level->hourglassActive; }, 60 * 6));
+}
+
+TEST_F(PauseTest, ThePauseButtonOpensOneOverlayAndNothingOnceTheLevelIsOver) {
+    GameScene* level = open({});
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(rollIn(level));
+    tapWidget(level, "pause");
+    // The overlay's mask takes every touch; a press that still arrives is refused by the check.
+    tapWidget(level, "pause");
+    level->pauseTouchDowm(level->pauseButton, eng::ui::Widget::TouchEventType::ENDED);
+    int overlays = 0;
+    for (eng::Node* n : level->getChildren()) overlays += n->getName() == "pause";
+    EXPECT_EQ(overlays, 1);
+    EXPECT_EQ(audio.effectPlayCount("Sound/anjianshengyin.mp3"), 2);
+    tapWidget(level->getChildByName("pause"), "continue");
+
+    level->playState = PlayState::Won;
+    tapWidget(level, "pause");
+    EXPECT_FALSE(level->paused);
+    EXPECT_EQ(level->getChildByName("pause"), nullptr);
+}
+
+TEST_F(PauseTest, TheBackKeyDuringPlay) {
+    struct Case {
+        const char* up;   // a popup on the running scene, or none
+        bool pauses;      // the level pauses and shows its overlay
+        bool closes;      // the popup starts closing
+    };
+    const Case cases[] = {
+        {nullptr, true, false},        {"SlotDialog", false, false}, {"WinDialog", false, false},
+        {"GameOverLayer", false, false}, {"BuyDialog", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.up ? c.up : "nothing up");
+        GameScene* level = open({});
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(rollIn(level));
+        eng::Node* popup = nullptr;
+        if (c.up && std::string(c.up) == "BuyDialog") {
+            popup = BuyDialog::create(0);
+        } else if (c.up) {
+            popup = eng::Node::create();
+            popup->setName(c.up);
+        }
+        if (popup) running()->addChild(popup);
+        stepper.step(20);
+        stepper.keyUp(static_cast<int>(eng::KeyCode::Back));
+        stepper.step(1);
+        EXPECT_EQ(level->paused, c.pauses);
+        EXPECT_EQ(level->getChildByName("pause") != nullptr, c.pauses);
+        if (c.closes) {
+            stepper.step(40);
+            EXPECT_EQ(child(c.up), nullptr) << "closed and removed";
+        } else if (popup) {
+            stepper.step(40);
+            EXPECT_NE(child(c.up), nullptr);
+        }
+    }
+}
+
+TEST_F(PauseTest, WhilePausedTheBackKeyReachesNothing) {
+    GameScene* level = open({});
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(rollIn(level));
+    stepper.keyUp(static_cast<int>(eng::KeyCode::Back));
+    stepper.step(1);
+    ASSERT_TRUE(level->paused);
+    BuyDialog* shop = BuyDialog::create(1);
+    running()->addChild(shop);
+    stepper.step(20);
+    stepper.keyUp(static_cast<int>(eng::KeyCode::Back));
+    stepper.step(40);
+    EXPECT_NE(child("BuyDialog"), nullptr) << "the level's key listener is suspended with it";
+}
+
+TEST_F(PauseTest, RestartWithoutLivesOpensTheShopOverTheOverlayAndStaysPaused) {
+    GameScene* level = open({});
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(rollIn(level));
+    player()->useLove(player()->getLove());
+    tapWidget(level, "pause");
+    tapWidget(level->getChildByName("pause"), "restart");
+    auto* shop = dynamic_cast<BuyDialog*>(child("BuyDialog"));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->opener(), 1);
+    EXPECT_TRUE(level->paused);
+    EXPECT_NE(level->getChildByName("pause"), nullptr);
+    EXPECT_EQ(hostCalls("showCountfullAdv"), 0);
+    EXPECT_TRUE(level->lines[0]->isVisible());
+}
+
+TEST_F(PauseTest, LevelsFromThePauseOverlayHideTheChainsAndAskTheHost) {
+    GameScene* level = open({});
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(rollIn(level));
+    tapWidget(level, "pause");
+    tapWidget(level->getChildByName("pause"), "appwall");
+    EXPECT_FALSE(level->lines[0]->isVisible());
+    ASSERT_FALSE(host.calls.empty());
+    EXPECT_EQ(host.calls.back(), HostCall("showCountfullAdv", 2, 1));
+    host.answerAdverts = false;
+    host.entries().postAdvShowCompelete(2, 1, false);
+    deliver(5);
+    EXPECT_EQ(running()->getChildByName("GameScene"), level) << "no level select yet: nothing opens";
+}
+
+}  // namespace
+}  // namespace endtest
