@@ -175,4 +175,26 @@ TEST_F(WidgetTouch, ACallBackMayRemoveItsOwnButton) {
     EXPECT_EQ(scene->getChildByName("ok"), button);
 }
 
+TEST_F(WidgetTouch, ACallBackMayTurnItsOwnTouchOffAndOnAgain) {
+    button->addTouchEventListener([this](eng::Ref*, Type t) {
+        events.push_back(t);
+        if (t == Type::ENDED) {
+            button->setTouchEnabled(false);
+            button->setTouchEnabled(true);
+            button->setTouchEnabled(false);
+        }
+    });
+    stepper.tap({210, 105});
+    stepper.step(2);
+    EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN, Type::ENDED}));
+    EXPECT_EQ(clicks, 1);
+    stepper.tap({210, 105});
+    stepper.step(2);
+    EXPECT_EQ(clicks, 1);  // off now
+    button->setTouchEnabled(true);
+    stepper.tap({210, 105});
+    stepper.step(2);
+    EXPECT_EQ(clicks, 2);
+}
+
 }  // namespace
