@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -106,7 +108,7 @@ TEST(AnimationFile, BrokenFilesLogOneLineAndAddNothing) {
 
 TEST(AnimationFile, RegistersAFileOnceByItsName) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "orbela_anim_test";
+    fs::path dir = fs::temp_directory_path() / ("orbela_anim_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "spin.csb") << fixture();
     int reads = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,7 +70,7 @@ TEST_F(SdlAudioTest, ManyEffectsAtOnceAllGetAChannel) {
 }
 
 TEST_F(SdlAudioTest, UnreadableOrMissingFileLogsOneLineAndPlaysNothing) {
-    fs::path junk = fs::temp_directory_path() / "orbela_not_a_sound.mp3";
+    fs::path junk = fs::temp_directory_path() / ("orbela_not_a_sound_" + std::to_string(::getpid()) + ".mp3");
     std::ofstream(junk) << "this is not audio";
     audio.reset();  // one mixer at a time, as in the game
     SdlAudio withJunk([&](const std::string& name) {

@@ -3,6 +3,8 @@
 // tests/game/fixtures/make_fixtures.py (Python's plistlib and csv modules).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -10,7 +12,8 @@
 
 inline std::string pythonFixtureFolder() {
     static const std::string folder = [] {
-        std::string dir = testing::TempDir() + "orbela_py_fixtures";
+        // One folder per process: ctest runs several test programs at once.
+        std::string dir = testing::TempDir() + "orbela_py_fixtures_" + std::to_string(::getpid());
         std::string cmd = "mkdir -p '" + dir + "' && python3 '" ORBELA_SOURCE_DIR
                           "/tests/game/fixtures/make_fixtures.py' '" + dir + "'";
         if (std::system(cmd.c_str()) != 0) return std::string();
