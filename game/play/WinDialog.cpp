@@ -147,7 +147,8 @@ void WinDialog::scheduleShowExpEffect(eng::Node* node) {
     const int rounds = (expGain + 19) / 20;
     for (int i = 0; i < rounds; ++i) {
         if (expBar->getPercent() >= 100.0f) {
-            barExp = 0;
+            // What the bar counted past the full mark belongs to the next level.
+            barExp = std::max(0, barExp + expBefore - need);
             barLevel += 1;
             expBefore = 0;
             expBar->setPercent(0);
@@ -166,6 +167,19 @@ void WinDialog::scheduleShowExpEffect(eng::Node* node) {
 
 void WinDialog::finishExp(eng::Node* node) {
     shownExp = expGain;
+    // The bar's fill is read once per tick, so a level passed within the last tick is settled
+    // here: the plate must announce the level the profile has reached.
+    for (int need = needExp(barLevel); need > 0 && barLevel < PlayerInfo::kMaxLevel && barExp + expBefore >= need;
+         need = needExp(barLevel)) {
+        barExp = barExp + expBefore - need;
+        expBefore = 0;
+        ++barLevel;
+    }
+    if (expBar) {
+        const int need = needExp(barLevel);
+        expBar->setPercent(need > 0 ? static_cast<float>(barExp + expBefore) / need * 100.0f : 100.0f);
+        setText(frame_.root, "exp", format("%d/%d", barExp + expBefore, need));
+    }
     if (expNumber) expNumber->setString(format("/%d", shownExp));
     node->stopAllActions();
     if (progressSoundId > 0) SoundManager::getInstance()->stopEffectSound(static_cast<uint32_t>(progressSoundId));

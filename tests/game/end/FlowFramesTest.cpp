@@ -1,0 +1,199 @@
+// Each end-of-level flow run headless on the first shipped level, frame by frame: lose, continue
+// with gold, lose again, the fail overlay; a win with its count-up and level-up; pause and go on;
+// buying lives. With ORBELA_SAVE_FRAMES set to a folder, the frames are left there as PNG.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationDataManager.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/backend/HeadlessSurface.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/render/SheetArchive.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Stepper.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ListView.h"
+#include "game/chain/GameLine.h"
+#include "game/chain/MapData.h"
+#include "game/chain/RandomEngine.h"
+#include "game/data/swCsvMgr.h"
+#include "game/play/GameOverLayer.h"
+#include "game/play/GameScene.h"
+#include "game/play/Resurrection.h"
+#include "game/play/WinDialog.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/screens/BuyDialog.h"
+#include "game/screens/LevelUpDialog.h"
+#include "game/screens/SoundManager.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class EndFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director = eng::Director::getInstance();
+        director->reset();
+        const std::filesystem::path root(ORBELA_ASSET_ROOT);
+        if (!std::filesystem::exists(root / "csv/section.csv") || !std::filesystem::exists(root / "Ui/game.plist"))
+            GTEST_SKIP() << "no runtime tree at " << root;
+        savedRoot = director->getFileUtils()->getAssetRoot();
+        director->getFileUtils()->setAssetRoot(ORBELA_ASSET_ROOT);
+        director->getTextureCache()->setArchiveKey(eng::SheetKey{{ORBELA_SHEET_KEY}});
+        ASSERT_TRUE(director->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist"));
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "FrameAnimation")) {
+            const std::string ext = entry.path().extension().string();
+            if (ext == ".csb" || ext == ".ExportJson")
+                director->getAnimationDataManager()->addAnimationFile(std::filesystem::relative(entry.path(), root).string());
+        }
+        swCsvMgr* tables = swCsvMgr::getInstance();
+        if (!tables->GetCsvSection()->GetByID(1001)) {
+            std::vector<uint8_t> bytes = director->getFileUtils()->getDataFromFile("csv/section.csv");
+            tables->LoadCsvData("section", bytes.data(), bytes.size());
+        }
+        store = std::make_unique<eng::KeyValueStore>((std::filesystem::path(dir.path()) / "profile.db").string());
+        PlayerInfo::Services services;
+        services.store = store.get();
+        services.levels = tables->GetCsvLevel();
+        PlayerInfo::setInstance(new PlayerInfo(services));
+        PlayerInfo::getInstance()->init();
+        SoundManager::getInstance()->setAudioEngine(&audio);
+        orbela::testing::reseedRandomEngine(7);
+        surface = eng::HeadlessSurface::create(1280, 720);
+        ASSERT_NE(surface, nullptr);
+        if (const char* folder = std::getenv("ORBELA_SAVE_FRAMES")) saveTo = folder;
+    }
+    void TearDown() override {
+        SoundManager::getInstance()->setAudioEngine(nullptr);
+        director->reset();
+        PlayerInfo::setInstance(nullptr);
+        store.reset();
+        if (!savedRoot.empty()) director->getFileUtils()->setAssetRoot(savedRoot);
+    }
+
+    // Draws the next frame; keeps it as PNG when asked. Returns the colour at a window point.
+    eng::Color4B frame(const std::string& name, eng::Vec2 probe = {640, 360}) {
+        director->setRenderer(&surface->getRenderer());
+        stepper.step(1);
+        director->setRenderer(nullptr);
+        if (!saveTo.empty()) surface->savePng(saveTo + "/" + name + ".png");
+        eng::Image pixels = surface->readPixels();
+        return pixels.at(static_cast<int>(probe.x), 719 - static_cast<int>(probe.y));
+    }
+    void tap(eng::Node* root, const char* name) {
+        eng::ui::Widget* w = eng::ui::Helper::seekWidgetByName(root, name);
+        ASSERT_NE(w, nullptr) << name;
+        stepper.tap(w->convertToWorldSpaceAR(eng::Vec2()));
+        stepper.step(3);
+    }
+    GameScene* openLevel(int id) {
+        eng::Scene* scene = GameScene::createScene(id);
+        if (!scene) return nullptr;
+        director->runWithScene(scene);
+        return dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+    }
+    eng::Node* child(const char* name) const { return director->getRunningScene()->getChildByName(name); }
+    static bool differs(eng::Color4B a, eng::Color4B b) { return a.r != b.r || a.g != b.g || a.b != b.b; }
+
+    eng::Director* director = nullptr;
+    eng::RecordingAudio audio;
+    eng::Stepper stepper;
+    std::unique_ptr<eng::HeadlessSurface> surface;
+    std::string saveTo;
+    std::string savedRoot;
+    test::TempDir dir;
+    std::unique_ptr<eng::KeyValueStore> store;
+};
+
+TEST_F(EndFlow, LoseContinueWithGoldLoseAgainFailOverlay) {
+    GameScene* level = openLevel(1001);
+    ASSERT_NE(level, nullptr);
+    PlayerInfo::getInstance()->addMoney(500);
+    ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::Rolling; }, 60 * 30));
+    const eng::Color4B playing = frame("lose_1_rolling");
+    for (GameLine* line : level->lines) line->moveBall(line->mapData->getStepCount());  // hurry to the end
+    ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::ContinueOffer; }, 60 * 10));
+    stepper.step(20);
+    auto* offer = dynamic_cast<Resurrection*>(child("Resurrection"));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(differs(frame("lose_2_offer"), playing)) << "the offer's panel covers the centre";
+    tap(offer->layoutRoot(), "coinbtn");
+    stepper.step(30);
+    frame("lose_3_rewinding");
+    ASSERT_TRUE(stepper.stepUntil([&] { return !level->paused; }, 600));
+    for (GameLine* line : level->lines) line->moveBall(line->mapData->getStepCount());
+    ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::FailEnd; }, 60 * 20));
+    EXPECT_EQ(child("Resurrection"), nullptr);
+    stepper.step(70);
+    ASSERT_NE(child("GameOverLayer"), nullptr);
+    EXPECT_TRUE(differs(frame("lose_4_fail_overlay"), playing));
+}
+
+TEST_F(EndFlow, WinCountUpLevelUp) {
+    GameScene* level = openLevel(1001);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::Rolling; }, 60 * 30));
+    const eng::Color4B playing = frame("win_1_rolling");
+    PlayerInfo::getInstance()->setMapScore(1001, 0);
+    level->score = 12000;  // far past the best: enough experience for a level-up
+    for (GameLine* line : level->lines) line->state = 8;
+    level->notifyWinEndState();
+    auto* dialog = dynamic_cast<WinDialog*>(child("WinDialog"));
+    ASSERT_NE(dialog, nullptr);
+    stepper.step(40);
+    EXPECT_TRUE(differs(frame("win_2_counting"), playing));
+    ASSERT_TRUE(stepper.stepUntil([&] { return child("LevelUpDialog") != nullptr; }, 60 * 10));
+    stepper.step(30);
+    frame("win_3_level_up");
+    ASSERT_TRUE(stepper.stepUntil([&] {
+        auto* plate = dynamic_cast<LevelUpDialog*>(child("LevelUpDialog"));
+        return plate->shownLevel == plate->targetLevel && plate->shownGold == plate->goldTotal;
+    }, 60 * 10));
+    frame("win_4_level_up_counted");
+    stepper.tap({30, 30});
+    stepper.step(3);
+    EXPECT_TRUE(dialog->isVisible());
+    frame("win_5_back_to_dialog");
+}
+
+TEST_F(EndFlow, PauseAndGoOn) {
+    GameScene* level = openLevel(1001);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::Rolling; }, 60 * 30));
+    const eng::Color4B playing = frame("pause_1_rolling");
+    tap(level, "pause");
+    ASSERT_TRUE(level->paused);
+    stepper.step(10);
+    EXPECT_TRUE(differs(frame("pause_2_overlay"), playing));
+    tap(level->getChildByName("pause"), "continue");
+    EXPECT_FALSE(level->paused);
+    frame("pause_3_going_on");
+}
+
+TEST_F(EndFlow, BuyLives) {
+    GameScene* level = openLevel(1001);
+    ASSERT_NE(level, nullptr);
+    stepper.step(5);
+    PlayerInfo::getInstance()->addMoney(1000);
+    const eng::Color4B before = frame("buy_1_level");
+    BuyDialog* shop = BuyDialog::create(0);
+    ASSERT_NE(shop, nullptr);
+    director->getRunningScene()->addChild(shop);
+    stepper.step(20);
+    EXPECT_TRUE(differs(frame("buy_2_shop"), before));
+    tap(shop->list()->getItem(2), "btn_buy");
+    stepper.step(20);
+    frame("buy_3_hearts_flying");
+    stepper.step(80);
+    frame("buy_4_bought");
+}
+
+}  // namespace
