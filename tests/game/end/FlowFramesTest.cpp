@@ -173,6 +173,12 @@ TEST_F(EndFlow, PauseAndGoOn) {
     ASSERT_TRUE(level->paused);
     stepper.step(10);
     EXPECT_TRUE(differs(frame("pause_2_overlay"), playing));
+    // Outside the panel the level shows through the mask at 150 of 255: about 41 % of its light.
+    const eng::Color4B dimmed = frame("pause_2b_corner", {1200, 690});
+    tap(level->getChildByName("pause"), "continue");
+    const eng::Color4B lit = frame("pause_2c_corner", {1200, 690});
+    EXPECT_NEAR(dimmed.b, lit.b * 105 / 255, 4);
+    tap(level, "pause");
     tap(level->getChildByName("pause"), "continue");
     EXPECT_FALSE(level->paused);
     frame("pause_3_going_on");
