@@ -94,7 +94,7 @@ ShotChooser::Aim ShotChooser::bestFor(const GameScene* level, const Emitter* sho
             if (hit.distance(now) > 1.0f) continue;
             const eng::Vec2 aim = lead(b, now, from);
             if (!touchable(level, shooter, shooterIndex, aim)) continue;
-            best = Aim{true, aim, value};
+            best = Aim{true, aim, value, int(li)};
         }
     }
     return best;
@@ -141,6 +141,7 @@ ShotPlan ShotChooser::choose(const GameScene* level, const Emitter* shooter, int
         return plan;
     }
     // A ball that makes not even a pair is thrown where no chain is; failing that, anywhere it can go.
+    // (Throwing away balls that would only make a pair loses more levels than it saves: measured.)
     Aim a = cur.ok ? cur : emptyDirection(level, shooter, shooterIndex);
     if (!a.ok) a = anyDirection(level, shooter, shooterIndex);
     if (!a.ok) return plan;

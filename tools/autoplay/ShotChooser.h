@@ -32,6 +32,7 @@ private:
         bool ok = false;
         eng::Vec2 touch;
         float value = 0;
+        int line = -1;  // the chain the shot goes to
     };
     Aim bestFor(const GameScene* level, const Emitter* shooter, int shooterIndex, int colour) const;
     Aim emptyDirection(const GameScene* level, const Emitter* shooter, int shooterIndex) const;

@@ -7,7 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include <algorithm>
+
 #include "engine/scene/Director.h"
+#include "game/chain/GameLine.h"
+#include "game/play/GameScene.h"
 #include "engine/testing/Stepper.h"
 #include "tools/autoplay/AutoPlayer.h"
 #include "tools/autoplay/ShippedLevels.h"
@@ -17,6 +21,25 @@ bool readNumber(const char* text, long& out) {
     char* end = nullptr;
     out = std::strtol(text, &end, 10);
     return end && end != text && *end == '\0';
+}
+// What stood on the chains when a level was not won, to tell a slow player from a stuck level.
+void describeChains(const GameScene* level) {
+    for (std::size_t i = 0; i < level->lines.size(); ++i) {
+        const GameLine* line = level->lines[i];
+        int hidden = 0, low = 1 << 30, high = -1, outOfOrder = 0, attracted = 0;
+        for (std::size_t k = 1; k < line->balls.size(); ++k)
+            if (line->balls[k]->step > line->balls[k - 1]->step) ++outOfOrder;
+        for (const auto& a : line->attracts)
+            if (a.ball && a.ball->step < 0) ++attracted;
+        for (const auto& b : line->balls) {
+            if (line->isHidden(b.get())) ++hidden;
+            low = std::min(low, b->step);
+            high = std::max(high, b->step);
+        }
+        std::printf("  chain %zu: state %d, %zu balls (steps %d..%d of %d, %d hidden), dealt %d of %d, %d out of order, %d drawn back behind the start\n", i, line->state,
+                    line->balls.size(), line->balls.empty() ? 0 : low, high, line->stepCount(), hidden, line->dealt,
+                    line->ballCount, outOfOrder, attracted);
+    }
 }
 }  // namespace
 
@@ -73,6 +96,7 @@ int main(int argc, char** argv) {
         std::printf("level %d %s frames %ld shots %d swaps %d score %d time %.2fs%s%s\n", id,
                     r.won ? "won" : "not-won", r.frames, r.shots, r.swaps, r.score, seconds,
                     r.won ? "" : " why ", r.why.c_str());
+        if (!r.won) describeChains(level);
         std::fflush(stdout);
     }
     eng::Director::getInstance()->reset();
