@@ -1,5 +1,5 @@
 // Frame cost over whole played levels: the automatic player plays a shipped level from its first
-// frame to its end, and the figure is the time per frame (counter "frames" per level).
+// frame to its end; per_frame is the time per frame, frames the frames per level, won the share won.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -21,7 +21,10 @@ void PlayWholeLevel(benchmark::State& state) {
     long frames = 0;
     int won = 0;
     for (auto _ : state) {
+        // Opening the level (sheet, animations, layouts) is not a frame's cost.
+        state.PauseTiming();
         GameScene* level = openShippedLevel(id, 3);
+        state.ResumeTiming();
         if (!level) {
             state.SkipWithError("level did not open");
             return;
