@@ -36,11 +36,12 @@ echo "$ids" | split -l "$per" - "$out/chunk."
 for chunk in "$out"/chunk.*; do
   a=$(head -1 "$chunk"); b=$(tail -1 "$chunk")
   ( "$build/tools/autoplay/orbela_autoplay" --first "$a" --last "$b" --seed "$seed" "${extra[@]}" 2>/dev/null |
-      grep -E '^level ' >"$chunk.out" || true ) &
+      grep -E '^(level |  chain )' >"$chunk.out" || true ) &
 done
 wait
-cat "$out"/chunk.*.out | sort -n -k2
-awk '{ n++; if ($3 == "won") w++; else bad = bad " " $2; for (i = 3; i < NF; i++) if ($i == "frames") f += $(i+1)
+# Chunks hold consecutive ids and their names sort in order; a level not won is followed by its chains.
+cat "$out"/chunk.*.out
+awk '$1 == "level" { n++; if ($3 == "won") w++; else bad = bad " " $2; for (i = 3; i < NF; i++) if ($i == "frames") f += $(i+1)
      }
      END { printf "summary: played %d, won %d, not won %d%s; %d frames in all\n", n, w, n - w, (n > w ? " (" substr(bad, 2) ")" : ""), f
            exit (n > 0 && n == w) ? 0 : 1 }' <(cat "$out"/chunk.*.out)
