@@ -129,5 +129,24 @@ TEST_F(ContinueTest, ClosingTheOfferLosesTheLevel) {
     EXPECT_EQ(child("Resurrection"), nullptr);
 }
 
+TEST_F(ContinueTest, AWatchedVideoPaysForTheContinue) {
+    host.videoLoaded = true;
+    GameScene* level = arrive();
+    ASSERT_NE(level, nullptr);
+    auto* offer = dynamic_cast<Resurrection*>(child("Resurrection"));
+    ASSERT_NE(offer, nullptr);
+    eng::ui::Widget* video = eng::ui::Helper::seekWidgetByName(offer->layoutRoot(), "videobtn");
+    EXPECT_TRUE(video->isTouchEnabled());
+    tapWidget(offer->layoutRoot(), "videobtn");
+    EXPECT_EQ(hostCalls("showVideoAdv"), 1);
+    EXPECT_FALSE(video->isTouchEnabled()) << "one request per tap";
+    EXPECT_TRUE(level->paused) << "nothing moves until the video is watched";
+    LoginScene::RewardedVideoComplete();
+    LoginScene::RewardedVideoComplete();  // a late second notice buys nothing more
+    ASSERT_TRUE(stepper.stepUntil([&] { return !level->paused; }, 600));
+    EXPECT_EQ(level->rewindTicks, 61);
+    EXPECT_FALSE(level->canResurrect);
+}
+
 }  // namespace
 }  // namespace endtest
