@@ -195,11 +195,17 @@ TEST_F(ShopTest, FiveLivesFlyAsFiveHeartsAFifthOfASecondApart) {
     EXPECT_EQ(hearts().second, 5);
     // The counter follows the hearts, one per arrival, and ends at the profile's count.
     std::vector<std::string> counts{shop->counter()->getString()};
+    std::vector<int> arrivals;
     for (int i = 0; i < 120; ++i) {
         stepper.step(1);
-        if (counts.back() != shop->counter()->getString()) counts.push_back(shop->counter()->getString());
+        if (counts.back() != shop->counter()->getString()) {
+            counts.push_back(shop->counter()->getString());
+            arrivals.push_back(i);
+        }
     }
     EXPECT_EQ(counts, (std::vector<std::string>{"4", "5", "6", "7", "8", "9"}));
+    ASSERT_EQ(arrivals.size(), 5u);
+    for (std::size_t k = 1; k < arrivals.size(); ++k) EXPECT_NEAR(arrivals[k] - arrivals[k - 1], 12, 1) << "0.2 s apart";
     EXPECT_EQ(hearts().second, 0);
 }
 
