@@ -99,6 +99,9 @@ TEST_F(SceneStack, ReplaceDestroysTheOldSceneAndPopToRootKeepsOnlyTheRoot) {
     director().popScene();  // the root stays
     stepper.step();
     EXPECT_EQ(director().getRunningScene(), root);
+    // The root dies with the director, while the counter it writes to still exists.
+    director().reset();
+    EXPECT_EQ(deaths, 4);
 }
 
 TEST_F(SceneStack, ASceneMayReplaceItselfFromItsOwnAction) {

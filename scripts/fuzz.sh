@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets under fuzz/ with clang and the sanitizers, then runs each for a
+# bounded time from its seeds in fuzz/corpus/<target>/. Usage: scripts/fuzz.sh [seconds-per-target]
+# [target...]. New corpus entries go to build-fuzz/corpus/, crashing inputs to build-fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+bash scripts/deps.sh
+bash scripts/fuzz-deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+here=$(pwd)
+build=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DORBELA_FUZZ=ON -DORBELA_SANITIZE=ON -DORBELA_TESTS=OFF -DORBELA_BENCH=OFF -DORBELA_ASSETS=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for d in fuzz/corpus/*/; do targets+=("$(basename "$d")"); done
+fi
+failed=()
+for t in "${targets[@]}"; do
+  exe="$build/fuzz/${t}_fuzzer"
+  work="$build/corpus/$t"
+  art="$build/artifacts/$t"
+  mkdir -p "$work" "$art"
+  echo "== $t: ${seconds}s"
+  if ! "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+       -artifact_prefix="$art/" -print_final_stats=1 "$work" "fuzz/corpus/$t" >"$build/$t.log" 2>&1; then
+    failed+=("$t")
+    tail -n 40 "$build/$t.log"
+  else
+    grep -E "^(stat::number_of_executed_units|Done)" "$build/$t.log" || tail -n 2 "$build/$t.log"
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: failed: ${failed[*]} (inputs under $build/artifacts/)"
+  exit 1
+fi
+echo "fuzz: every target ran ${seconds}s clean"
