@@ -13,6 +13,7 @@ constexpr char kMagic[4] = {'O', 'B', 'Z', '1'};
 constexpr std::size_t kHeader = 8;
 // The same cap the loader would hit anyway; refuses absurd lengths from damaged headers.
 constexpr uint32_t kMaxPng = 256u << 20;
+constexpr uint32_t kMaxDeflateRatio = 1040;
 }  // namespace
 
 std::optional<SheetKey> parseSheetKey(const std::string& text) {
@@ -75,6 +76,9 @@ std::optional<std::vector<uint8_t>> decodeSheetArchive(const std::vector<uint8_t
     uint32_t n = 0;
     for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(archive[4 + i]) << (8 * i);
     if (n == 0 || n > kMaxPng) return fail("bad length in the header");
+    // Deflate cannot grow data more than about 1032 times, so a header claiming more than that is
+    // damaged; refuse it before reserving the claimed size.
+    if (n / kMaxDeflateRatio > archive.size() - kHeader) return fail("bad length in the header");
 
     std::vector<uint8_t> stream = archive;
     applySheetKeyStream(stream, kHeader, key);

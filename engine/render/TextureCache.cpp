@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -85,6 +86,12 @@ std::string TextureCache::resolve(const std::string& name) const {
 }
 
 bool TextureCache::loadImageFile(const std::string& path, const SheetKey& key, Image& out, std::string& error) {
+    // A folder opens as a stream on Linux but throws on the first read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "not a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open";

@@ -52,8 +52,11 @@ TEST_F(CacheTest, LoadsOnceAndReportsMissingAndBrokenFiles) {
     EXPECT_EQ(a->getContentSize(), (Size{3, 2}));
     EXPECT_EQ(cache.addImage("temp/missing.png"), nullptr);
     EXPECT_EQ(cache.addImage("temp/broken.png"), nullptr);
+    // A sheet naming a folder as its texture once threw out of the reader.
+    EXPECT_EQ(cache.addImage("Ui"), nullptr);
     EXPECT_EQ(cache.getTextureCount(), 1u);
-    EXPECT_EQ(logLines.size(), 2u);
+    ASSERT_EQ(logLines.size(), 3u);
+    EXPECT_NE(logLines[2].find("\"Ui\""), std::string::npos) << logLines[2];
 }
 
 TEST_F(CacheTest, BackgroundLoadsJoinOnTheMainThread) {

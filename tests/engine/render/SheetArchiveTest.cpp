@@ -83,6 +83,21 @@ TEST(SheetArchive, RefusesWrongKeysAndDamage) {
     }
 }
 
+TEST(SheetArchive, AHeaderClaimingMoreThanTheBodyCanHoldIsRefusedUpFront) {
+    std::vector<uint8_t> archive = encodeSheetArchive(somePng(), kKey);
+    // A few damaged header bytes must not cost hundreds of megabytes before the refusal.
+    std::vector<uint8_t> huge = archive;
+    huge[4] = 0, huge[5] = 0, huge[6] = 0, huge[7] = 12;  // 192 MiB
+    std::vector<uint8_t> tiny = {'O', 'B', 'Z', '1', 0xff, 0xff, 0xff, 0x00, 0x78};
+    for (const auto* bytes : {&huge, &tiny}) {
+        std::string error;
+        EXPECT_FALSE(decodeSheetArchive(*bytes, kKey, &error));
+        EXPECT_EQ(error, "bad length in the header");
+    }
+    std::string error;
+    EXPECT_TRUE(decodeSheetArchive(archive, kKey, &error)) << error;
+}
+
 TEST(SheetArchive, ParsesTheBuildKey) {
     auto k = parseSheetKey("0x5e1a07c3,0x9b24d816, 0x3c7f0e5a ,3565292433");
     ASSERT_TRUE(k);
