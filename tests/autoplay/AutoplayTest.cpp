@@ -41,10 +41,12 @@ protected:
         return AutoPlayer(stepper).play(level, limit);
     }
 
-    // The first level of the table whose record has two paths.
-    static int firstTwoChainLevel() {
+    // The first level of the table with two paths and the given shooters; 0 when there is none.
+    static int firstTwoChainLevel(std::size_t shooters, int split) {
         for (const auto& [id, record] : swCsvMgr::getInstance()->GetCsvSection()->GetAll())
-            if (record->lineFiles.size() == 2) return id;
+            if (record->lineFiles.size() == 2 && record->emitterPos.size() == 2 * shooters &&
+                (shooters == 1 || record->emitterSplit == split))
+                return id;
         return 0;
     }
 
@@ -54,9 +56,13 @@ protected:
 };
 
 TEST_F(Autoplay, WinsEarlyLevelsWithinBoundedPlay) {
-    const int twoChains = firstTwoChainLevel();
-    ASSERT_NE(twoChains, 0) << "no level with two chains in the table";
-    for (int id : {1001, 1002, twoChains}) {
+    // Two chains and one shooter; two chains and two shooters, one for each half of the screen
+    // from bottom to top, so that a shooter often aims at a ball it cannot touch.
+    const int twoChains = firstTwoChainLevel(1, 0);
+    const int stacked = firstTwoChainLevel(2, 2);
+    ASSERT_NE(twoChains, 0) << "no level with two chains and one shooter in the table";
+    ASSERT_NE(stacked, 0) << "no level with two chains and stacked shooters in the table";
+    for (int id : {1001, 1002, twoChains, stacked}) {
         SCOPED_TRACE("level " + std::to_string(id));
         const AutoplayResult r = playLevel(id, 11, 60L * 60 * 6);
         EXPECT_TRUE(r.won) << "ended " << r.why << " after " << r.frames << " frames, " << r.shots << " shots";

@@ -76,6 +76,23 @@ bool ShotChooser::touchable(const GameScene* level, const Emitter* shooter, int 
     return true;
 }
 
+// Only the direction of a touch counts: where the target itself cannot be touched (the other
+// shooter's half of the screen, a button), a point nearer or beyond it on the same line serves.
+bool ShotChooser::touchOnRay(const GameScene* level, const Emitter* shooter, int shooterIndex, const eng::Vec2& from,
+                             const eng::Vec2& aim, eng::Vec2& touch) const {
+    const float length = aim.distance(from);
+    if (length < 1.0f) return false;
+    const eng::Vec2 dir = (aim - from) * (1.0f / length);
+    for (float reach : {length, length * 1.25f, length * 0.75f, length * 1.6f, length * 0.5f, 260.0f, 180.0f, 120.0f}) {
+        const eng::Vec2 p = from + dir * reach;
+        if (touchable(level, shooter, shooterIndex, p)) {
+            touch = p;
+            return true;
+        }
+    }
+    return false;
+}
+
 ShotChooser::Aim ShotChooser::bestFor(const GameScene* level, const Emitter* shooter, int shooterIndex,
                                       int colour) const {
     Aim best;
@@ -93,8 +110,9 @@ ShotChooser::Aim ShotChooser::bestFor(const GameScene* level, const Emitter* sho
             const eng::Vec2 hit = level->getNearPos(from, from + (now - from).normalized() * kReach);
             if (hit.distance(now) > 1.0f) continue;
             const eng::Vec2 aim = lead(b, now, from);
-            if (!touchable(level, shooter, shooterIndex, aim)) continue;
-            best = Aim{true, aim, value, int(li)};
+            eng::Vec2 touch;
+            if (!touchOnRay(level, shooter, shooterIndex, from, aim, touch)) continue;
+            best = Aim{true, touch, value, int(li)};
         }
     }
     return best;

@@ -37,6 +37,8 @@ private:
     Aim bestFor(const GameScene* level, const Emitter* shooter, int shooterIndex, int colour) const;
     Aim emptyDirection(const GameScene* level, const Emitter* shooter, int shooterIndex) const;
     Aim anyDirection(const GameScene* level, const Emitter* shooter, int shooterIndex) const;
+    bool touchOnRay(const GameScene* level, const Emitter* shooter, int shooterIndex, const eng::Vec2& from,
+                    const eng::Vec2& aim, eng::Vec2& touch) const;
     bool touchable(const GameScene* level, const Emitter* shooter, int shooterIndex, const eng::Vec2& p) const;
     eng::Vec2 lead(const Ball* ball, const eng::Vec2& now, const eng::Vec2& from) const;
 
