@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <pugixml.hpp>
 
@@ -52,7 +53,14 @@ bool cutShort(std::string& error, const char* what, std::size_t offset, std::siz
     return false;
 }
 
-float atofText(const std::string& text) { return static_cast<float>(std::atof(text.c_str())); }
+float atofText(const std::string& text) {
+    double v = std::atof(text.c_str());
+    // A double beyond float's range has no float value; it reads as infinite and is refused.
+    if (std::fabs(v) > std::numeric_limits<float>::max()) return v > 0 ? HUGE_VALF : -HUGE_VALF;
+    return static_cast<float>(v);
+}
+
+bool isFinite(eng::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 int atoiText(const std::string& text) {
     long v = std::strtol(text.c_str(), nullptr, 10);
@@ -221,6 +229,17 @@ bool readPathXml(const std::string& text, PathData& out, std::string& error) {
             out.overlaps.push_back(std::move(overlap));
         }
     }
+    // "nan", "inf" or 1e99 would put balls nowhere and break every distance along the path.
+    for (std::size_t i = 0; i < out.steps.size(); ++i)
+        if (!isFinite(out.steps[i].position) || !isFinite(out.steps[i].rotation)) {
+            error = "step " + std::to_string(i + 1) + " holds a number that is not finite";
+            return false;
+        }
+    for (std::size_t i = 0; i < out.overlaps.size(); ++i)
+        if (!isFinite(out.overlaps[i].position) || !std::isfinite(out.overlaps[i].rotation)) {
+            error = "overlap " + std::to_string(i + 1) + " holds a number that is not finite";
+            return false;
+        }
     return true;
 }
 

@@ -274,8 +274,9 @@ void GameScene::burst(Ball* ball) {
             blast->setScale(2);
             blast->setPosition(bomb->getPosition());
             parent->addChild(blast, kExplosionZ);
-            eng::RefPtr<eng::Node> keep(blast);
-            chainmedia::playOnce(blast, "baozha", [keep] { keep->removeFromParent(); });
+            // The armature keeps itself alive while its call-back runs; a strong capture here
+            // would be a cycle that keeps the blast and the sheet it draws from after the level.
+            chainmedia::playOnce(blast, "baozha", [blast] { blast->removeFromParent(); });
         }
     }
     shakeView();

@@ -3,6 +3,7 @@
 // ORBELA_SAVE_FRAMES set to a folder the run leaves start.png, mid.png and burst.png there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,7 @@
 #include "game/chain/RandomEngine.h"
 #include "game/data/swCsvMgr.h"
 #include "game/play/Emitter.h"
+#include "engine/anim/Armature.h"
 #include "game/play/GameScene.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/SoundManager.h"
@@ -101,6 +103,37 @@ protected:
     std::string saveTo;
     std::string savedRoot;
 };
+
+TEST_F(ShippedLevel, ABlastGoesWhenItEndsAndDiesWithALevelLeftMidWay) {
+    eng::Scene* scene = GameScene::createScene(1001);
+    ASSERT_NE(scene, nullptr);
+    director->runWithScene(scene);
+    auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::Rolling; }, 1200));
+    GameLine* line = level->lines[0];
+    // The bomb's blast: the one armature that was not on the chain before the burst.
+    const auto burstOne = [&]() -> eng::RefPtr<eng::Node> {
+        if (line->balls.empty()) return {};
+        const std::vector<eng::Node*> before = line->getChildren();
+        level->burst(line->balls.back().get());
+        for (eng::Node* n : line->getChildren())
+            if (dynamic_cast<eng::Armature*>(n) && std::find(before.begin(), before.end(), n) == before.end())
+                return eng::RefPtr<eng::Node>(n);
+        return {};
+    };
+    eng::RefPtr<eng::Node> played = burstOne();
+    ASSERT_TRUE(played);
+    EXPECT_TRUE(stepper.stepUntil([&] { return played->getParent() == nullptr; }, 600)) << "played out, it goes";
+
+    eng::RefPtr<eng::Node> cut = burstOne();
+    ASSERT_TRUE(cut);
+    stepper.step(2);
+    ASSERT_NE(cut->getParent(), nullptr);
+    director->reset();
+    // Left mid-way, nothing but this test may still hold it (and through it the sheet).
+    EXPECT_EQ(cut->getReferenceCount(), 1);
+}
 
 TEST_F(ShippedLevel, AimedShotsBurstGroupsAndTheScoreShows) {
     eng::Scene* scene = GameScene::createScene(1001);

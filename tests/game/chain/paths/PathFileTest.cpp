@@ -165,6 +165,35 @@ TEST(XmlPath, StepGroupsAndMalformedNumbers) {
     EXPECT_EQ(path.steps[3].rotation, eng::Vec2(7, 8));
 }
 
+TEST(XmlPath, NumbersThatAreNotFiniteAreRefused) {
+    const std::string ok = "(1,2,0,1)";
+    const struct {
+        const char* mapdata;
+        const char* overlaps;
+        const char* said;
+    } cases[] = {
+        {"(nan,2,0,1)", "", "step 1"},
+        {"(1,2,0,1)(1,inf,0,1)", "", "step 2"},
+        {"(1,2,-infinity,1)", "", "step 1"},
+        {"(1,2,0,1e39)", "", "step 1"},  // beyond float
+        {"(1,2,0,1)", "[(a.png)(1e300,2)(0)(0,0)(1,)]", "overlap 1"},
+        {"(1,2,0,1)", "[(a.png)(1,2)(0)(0,0)(1,)][(b.png)(1,2)(nan)(0,0)(1,)]", "overlap 2"},
+    };
+    for (const auto& c : cases) {
+        std::string xml = std::string("<plist><dict><key>mapdata</key><string>") + c.mapdata +
+                          "</string><key>overlaps</key><string>" + c.overlaps + "</string></dict></plist>";
+        PathData path;
+        std::string error;
+        EXPECT_FALSE(readPathXml(xml, path, error)) << xml;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+        EXPECT_NE(error.find("not finite"), std::string::npos) << error;
+    }
+    PathData path;
+    std::string error;
+    EXPECT_TRUE(readPathXml("<plist><dict><key>mapdata</key><string>" + ok + "(3.4e38,-3.4e38,0,1)</string>"
+                            "</dict></plist>", path, error)) << error;
+}
+
 TEST(XmlPath, MissingKeysAndBrokenDocuments) {
     PathData path;
     std::string error;
