@@ -267,7 +267,10 @@ Node* LayoutReader::createNodeFromText(const std::string& source, const std::str
         if (!doc.is_object() || doc.value("format", std::string()) != "orbela-layout") {
             throw LayoutError("not an orbela-layout file");
         }
-        if (doc.value("version", 0) != 1) throw LayoutError("version is not 1");
+        // Compared as a number of any kind: a huge or fractional version must not be cast to int.
+        auto version = doc.find("version");
+        if (version == doc.end() || !version->is_number() || version->get<double>() != 1.0)
+            throw LayoutError("version is not 1");
         if (!doc.contains("root")) throw LayoutError("no root");
         // What was built before a failure is auto-released and goes at the end of the frame.
         return build(doc.at("root"), "root");

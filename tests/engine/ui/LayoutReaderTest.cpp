@@ -104,6 +104,10 @@ TEST_F(LayoutReaderTest, BrokenLayoutsLogOneLineAndGiveNothing) {
         {"not json", "{\"format\": ", "broken.csb"},
         {"other format", R"({"format": "other", "version": 1, "root": {"type": "Node"}})", "orbela-layout"},
         {"no root", R"({"format": "orbela-layout", "version": 1})", "root"},
+        {"no version", R"({"format": "orbela-layout", "root": {"type": "Node"}})", "version"},
+        {"version as text", R"({"format": "orbela-layout", "version": "1", "root": {"type": "Node"}})", "version"},
+        {"huge version", R"({"format": "orbela-layout", "version": 1e54, "root": {"type": "Node"}})", "version"},
+        {"fractional version", R"({"format": "orbela-layout", "version": 1.5, "root": {"type": "Node"}})", "version"},
         {"unknown type", R"({"format": "orbela-layout", "version": 1, "root": {"type": "Node", "children": [
              {"type": "Gizmo", "name": "g"}]}})", "Gizmo"},
         {"bad position", R"({"format": "orbela-layout", "version": 1, "root": {"type": "Node", "position": [1]}})", "position"},
