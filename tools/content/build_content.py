@@ -149,13 +149,13 @@ def expand_frames(movement, parts, where):
     ("display": keys such as "y" shared by every frame)."""
     frames = movement.get("frames")
     if isinstance(frames, dict):
-        spec = frames
-        part = spec.get("part", parts[0])
-        start = spec.get("from", 0)
-        names = [spec["pattern"] % i for i in range(start, start + spec["count"])]
-        if spec.get("reverse"):
+        setup = frames
+        part = setup.get("part", parts[0])
+        start = setup.get("from", 0)
+        names = [setup["pattern"] % i for i in range(start, start + setup["count"])]
+        if setup.get("reverse"):
             names.reverse()
-        extra = spec.get("display", {})
+        extra = setup.get("display", {})
         frames = [{part: dict({"frame": n}, **extra)} for n in names]
     if not isinstance(frames, list) or not frames:
         raise Fault("%s: a movement needs frames" % where)

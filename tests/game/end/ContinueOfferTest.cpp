@@ -22,11 +22,11 @@ class ContinueTest : public EndTest {
 protected:
     GameScene* arrive() {
         director->getFileUtils()->addSearchPath(longPath(), true);
-        playtest::LevelSpec spec;
-        spec.paths = {"end/long.dat"};
-        spec.speed = 300;
-        spec.ballCount = 12;
-        GameScene* level = open(spec);
+        playtest::LevelSetup setup;
+        setup.paths = {"end/long.dat"};
+        setup.speed = 300;
+        setup.ballCount = 12;
+        GameScene* level = open(setup);
         EXPECT_NE(level, nullptr);
         if (!level) return nullptr;
         const bool offered = stepper.stepUntil([&] { return level->playState == PlayState::ContinueOffer; }, 6000);

@@ -12,9 +12,9 @@ namespace {
 using PauseTest = EndTest;
 
 TEST_F(PauseTest, PauseFreezesTheLevelsClocksAndResumesWhereTheyStopped) {
-    playtest::LevelSpec spec;
-    spec.speed = 20;
-    GameScene* level = open(spec);
+    playtest::LevelSetup setup;
+    setup.speed = 20;
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     level->comboCount = 2;

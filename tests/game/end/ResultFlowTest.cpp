@@ -14,10 +14,10 @@ namespace {
 using ResultTest = EndTest;
 
 TEST_F(ResultTest, BothChainsRunOutBeforeTheFailOverlayAndBothSweepBeforeTheWin) {
-    playtest::LevelSpec spec;
-    spec.paths = {"play/low.dat", "play/high.dat"};
+    playtest::LevelSetup setup;
+    setup.paths = {"play/low.dat", "play/high.dat"};
     {
-        GameScene* level = open(spec);
+        GameScene* level = open(setup);
         ASSERT_NE(level, nullptr);
         ASSERT_TRUE(rollIn(level));
         level->lines[0]->state = 7;
@@ -30,7 +30,7 @@ TEST_F(ResultTest, BothChainsRunOutBeforeTheFailOverlayAndBothSweepBeforeTheWin)
         EXPECT_EQ(player()->getLoseTimes(), 1);
     }
     {
-        GameScene* level = open(spec);
+        GameScene* level = open(setup);
         ASSERT_NE(level, nullptr);
         ASSERT_TRUE(rollIn(level));
         const int love = player()->getLove();

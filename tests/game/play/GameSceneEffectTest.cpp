@@ -13,8 +13,8 @@ namespace {
 class EffectTest : public PlayTest {
 protected:
     // A rolled-in one-chain level whose chain stands still and holds only the balls a test puts on it.
-    GameScene* quietLevel(LevelSpec spec = {}) {
-        GameScene* level = open(spec);
+    GameScene* quietLevel(LevelSetup setup = {}) {
+        GameScene* level = open(setup);
         if (!level || !rollIn(level)) return nullptr;
         for (GameLine* line : level->lines) {
             line->pauseroll();
@@ -37,9 +37,9 @@ protected:
 };
 
 TEST_F(EffectTest, ASecondHourglassNeitherStacksNorExtends) {
-    LevelSpec spec;
-    spec.paths = {"play/low.dat", "play/high.dat"};
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.paths = {"play/low.dat", "play/high.dat"};
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     level->pauseroll();
@@ -58,7 +58,7 @@ TEST_F(EffectTest, ASecondHourglassNeitherStacksNorExtends) {
 }
 
 TEST_F(EffectTest, TheHourglassWaitStandsStillWhileTheLevelIsPaused) {
-    GameScene* level = open(LevelSpec{});
+    GameScene* level = open(LevelSetup{});
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     level->pauseroll();
@@ -149,9 +149,9 @@ TEST_F(EffectTest, ABombWaitsForTheStrikeThenForAShooterBallWithoutAnEffect) {
 }
 
 TEST_F(EffectTest, TheAimLineEndsOnTheFirstBallsCircle) {
-    LevelSpec spec;
-    spec.paths = {"play/high.dat", "play/low.dat"};
-    GameScene* level = quietLevel(spec);
+    LevelSetup setup;
+    setup.paths = {"play/high.dat", "play/low.dat"};
+    GameScene* level = quietLevel(setup);
     ASSERT_NE(level, nullptr);
     Emitter* shooter = level->emitters[0];
     level->subLineEffect();
@@ -209,10 +209,10 @@ TEST_F(EffectTest, BallsTheAimLineDoesNotStopAt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelSpec spec;
-        spec.paths = {c.path};
-        spec.emitterPos = c.emitterPos;
-        GameScene* level = quietLevel(spec);
+        LevelSetup setup;
+        setup.paths = {c.path};
+        setup.emitterPos = c.emitterPos;
+        GameScene* level = quietLevel(setup);
         ASSERT_NE(level, nullptr);
         Emitter* shooter = level->emitters[0];
         level->subLineEffect();
@@ -283,9 +283,9 @@ TEST_F(EffectTest, ColoursGoneFromTheChainsAreRepaintedOnceAllBallsAreDealt) {
 }
 
 TEST_F(EffectTest, ShooterBallsComeFromTheRainbowGateOrTheLevelsColours) {
-    LevelSpec spec;
-    spec.colorCount = 3;
-    GameScene* level = quietLevel(spec);
+    LevelSetup setup;
+    setup.colorCount = 3;
+    GameScene* level = quietLevel(setup);
     ASSERT_NE(level, nullptr);
     level->rainbowGate->setpro(0);
     std::set<int> colours;

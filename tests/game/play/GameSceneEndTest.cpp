@@ -7,9 +7,9 @@ namespace {
 using EndTest = PlayTest;
 
 TEST_F(EndTest, TheFirstArrivalOffersAContinueAndPausesTheLevel) {
-    LevelSpec spec;
-    spec.speed = 200;
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.speed = 200;
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::ContinueOffer; }, 3000));
@@ -33,9 +33,9 @@ TEST_F(EndTest, TheFirstArrivalOffersAContinueAndPausesTheLevel) {
 }
 
 TEST_F(EndTest, TouchesDoNothingAfterTheLevelIsLost) {
-    LevelSpec spec;
-    spec.speed = 200;
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.speed = 200;
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     level->setCanResurrect(false);
     ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::FailEnd; }, 6000));

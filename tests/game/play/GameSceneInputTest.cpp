@@ -11,10 +11,10 @@ class InputTest : public PlayTest {
 protected:
     // A two-shooter level, rolled in, with its chains held still so that shots fly over a quiet field.
     GameScene* twoShooters(int split) {
-        LevelSpec spec;
-        spec.emitterPos = "300|100|980|100";
-        spec.emitterSplit = split;
-        GameScene* level = open(spec);
+        LevelSetup setup;
+        setup.emitterPos = "300|100|980|100";
+        setup.emitterSplit = split;
+        GameScene* level = open(setup);
         if (!level || !rollIn(level)) return nullptr;
         for (GameLine* line : level->lines) line->pauseroll();
         return level;
@@ -34,14 +34,14 @@ TEST_F(InputTest, TheSplitPicksAShooterByHalfOfTheWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "split " << c.split << " at " << c.at.x << "," << c.at.y);
-        LevelSpec spec;
-        spec.emitterPos = "300|100|980|100";
-        spec.emitterSplit = c.split;
-        GameScene* level = GameScene::create(addLevel(spec));
+        LevelSetup setup;
+        setup.emitterPos = "300|100|980|100";
+        setup.emitterSplit = c.split;
+        GameScene* level = GameScene::create(addLevel(setup));
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->getEmitterIndex(c.at), c.index);
     }
-    LevelSpec one;
+    LevelSetup one;
     GameScene* single = GameScene::create(addLevel(one));
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->getEmitterIndex({1200, 700}), 0);
@@ -185,8 +185,8 @@ TEST_F(InputTest, AMissFliesUntilItIsAHundredPointsOutOfTheWindow) {
 }
 
 TEST_F(InputTest, TouchesAreIgnoredBeforeRollingAndDuringTheStrike) {
-    LevelSpec spec;
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     // Down during the lead-in: no shooter is bound, so its release fires nothing even once rolling.
     stepper.touchDown(1, {300, 600});

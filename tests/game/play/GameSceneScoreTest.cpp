@@ -11,7 +11,7 @@ namespace {
 using ScoreTest = PlayTest;
 
 TEST_F(ScoreTest, ALagOfAHundredClosesInSeventeenTicks) {
-    GameScene* level = open(LevelSpec{});
+    GameScene* level = open(LevelSetup{});
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     for (GameLine* line : level->lines) line->pauseroll();
@@ -34,7 +34,7 @@ TEST_F(ScoreTest, ALagOfAHundredClosesInSeventeenTicks) {
 }
 
 TEST_F(ScoreTest, ScoreArrivingDuringTheCountUpIsCountedToo) {
-    GameScene* level = open(LevelSpec{});
+    GameScene* level = open(LevelSetup{});
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     for (GameLine* line : level->lines) line->pauseroll();
@@ -48,7 +48,7 @@ TEST_F(ScoreTest, ScoreArrivingDuringTheCountUpIsCountedToo) {
 }
 
 TEST_F(ScoreTest, BurstsWithinTheWindowComboAndPlayTheirSounds) {
-    GameScene* level = open(LevelSpec{});
+    GameScene* level = open(LevelSetup{});
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     const std::size_t before = level->playField->getChildrenCount();
@@ -91,7 +91,7 @@ TEST_F(ScoreTest, BurstsWithinTheWindowComboAndPlayTheirSounds) {
 }
 
 TEST_F(ScoreTest, EachComboLengthHasItsSound) {
-    GameScene* level = open(LevelSpec{});
+    GameScene* level = open(LevelSetup{});
     ASSERT_NE(level, nullptr);
     const char* sounds[] = {"Sound/combox3.mp3", "Sound/combox2.mp3", "Sound/combox4.mp3",
                             "Sound/combox5.mp3", "Sound/combox6.mp3", "Sound/combox6.mp3"};
@@ -106,9 +106,9 @@ TEST_F(ScoreTest, EachComboLengthHasItsSound) {
 }
 
 TEST_F(ScoreTest, WithNoSpecialCountNoEffectBallIsEverPlaced) {
-    LevelSpec spec;
-    spec.specialCount = "0";
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.specialCount = "0";
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     level->specialGate->setpro(1000);  // a gate that always opens changes nothing
@@ -119,10 +119,10 @@ TEST_F(ScoreTest, WithNoSpecialCountNoEffectBallIsEverPlaced) {
 }
 
 TEST_F(ScoreTest, MoreSpecialsThanBallsPlaceAtMostOne) {
-    LevelSpec spec;
-    spec.ballCount = 20;
-    spec.specialCount = "50";
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.ballCount = 20;
+    setup.specialCount = "50";
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     EXPECT_EQ(level->ballsPerSpecial, 0);
@@ -142,11 +142,11 @@ TEST_F(ScoreTest, MoreSpecialsThanBallsPlaceAtMostOne) {
 }
 
 TEST_F(ScoreTest, AFailedDrawRaisesTheChanceByAThousandOverBallsPerSpecial) {
-    LevelSpec spec;
-    spec.ballCount = 100;
-    spec.paths = {"play/low.dat", "play/high.dat"};
-    spec.specialCount = "4";
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.ballCount = 100;
+    setup.paths = {"play/low.dat", "play/high.dat"};
+    setup.specialCount = "4";
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     EXPECT_EQ(level->totalBalls, 200);
@@ -181,9 +181,9 @@ TEST_F(ScoreTest, AFailedDrawRaisesTheChanceByAThousandOverBallsPerSpecial) {
 }
 
 TEST_F(ScoreTest, PlacingGivesUpWhenEveryBallCarriesAnEffect) {
-    LevelSpec spec;
-    spec.specialCount = "5";
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.specialCount = "5";
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     for (GameLine* line : level->lines) {

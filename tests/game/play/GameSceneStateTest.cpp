@@ -12,10 +12,10 @@ namespace {
 using StateTest = PlayTest;
 
 TEST_F(StateTest, BuildsChainsShootersAndHudFromTheRecord) {
-    LevelSpec spec;
-    spec.paths = {"play/low.dat", "play/high.dat"};
-    spec.emitterPos = "300|100|980|100";
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.paths = {"play/low.dat", "play/high.dat"};
+    setup.emitterPos = "300|100|980|100";
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->getName(), "GameScene");
     ASSERT_EQ(level->lines.size(), 2u);
@@ -38,9 +38,9 @@ TEST_F(StateTest, BuildsChainsShootersAndHudFromTheRecord) {
 }
 
 TEST_F(StateTest, OneShooterFromTwoNumbers) {
-    LevelSpec spec;
-    spec.emitterPos = "640|100";
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.emitterPos = "640|100";
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->emitters.size(), 1u);
     EXPECT_NEAR(level->emitters[0]->getEmitterWorldPos().x, 640, 1e-3);
@@ -59,9 +59,9 @@ TEST_F(StateTest, AWideScreenGetsAStretchedBackgroundCopy) {
         director->setFrameSize(c.pixelsWide, c.pixelsHigh);
         director->setDesignResolutionSize(c.designWide, 720, eng::ResolutionPolicy::FIXED_HEIGHT);
         ASSERT_FLOAT_EQ(director->getWinSize().width, c.designWide);
-        LevelSpec spec;
-        spec.background = "play/back.png";
-        GameScene* level = GameScene::create(addLevel(spec));
+        LevelSetup setup;
+        setup.background = "play/back.png";
+        GameScene* level = GameScene::create(addLevel(setup));
         ASSERT_NE(level, nullptr);
         eng::Node* copy = nullptr;
         for (eng::Node* child : level->playField->getChildren())
@@ -103,12 +103,12 @@ TEST_F(StateTest, ALevelThatCannotBeBuiltDoesNotOpen) {
     eng::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelSpec spec;
-        spec.paths = c.paths;
-        spec.emitterPos = c.emitterPos;
-        spec.colorCount = c.colorCount;
+        LevelSetup setup;
+        setup.paths = c.paths;
+        setup.emitterPos = c.emitterPos;
+        setup.colorCount = c.colorCount;
         lines.clear();
-        const int id = addLevel(spec);
+        const int id = addLevel(setup);
         EXPECT_EQ(GameScene::create(id), nullptr);
         // One line of the level's own says which level and why (the readers below may add detail).
         int own = 0;
@@ -125,10 +125,10 @@ TEST_F(StateTest, ALevelThatCannotBeBuiltDoesNotOpen) {
 }
 
 TEST_F(StateTest, WaitsForEveryChainBeforeEachStateChange) {
-    LevelSpec spec;
-    spec.paths = {"play/low.dat", "play/high.dat"};
-    spec.emitterPos = "300|100|980|100";
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.paths = {"play/low.dat", "play/high.dat"};
+    setup.emitterPos = "300|100|980|100";
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     GameLine* a = level->lines[0];
     GameLine* b = level->lines[1];
@@ -158,10 +158,10 @@ TEST_F(StateTest, WaitsForEveryChainBeforeEachStateChange) {
 }
 
 TEST_F(StateTest, RollsInOnItsOwnAndStopsTheSpinPointingUp) {
-    LevelSpec spec;
-    spec.paths = {"play/low.dat", "play/high.dat"};
-    spec.emitterPos = "300|100|980|100";
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.paths = {"play/low.dat", "play/high.dat"};
+    setup.emitterPos = "300|100|980|100";
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     stepper.step(62);
     ASSERT_EQ(level->playState, PlayState::Preparing);
@@ -188,9 +188,9 @@ TEST_F(StateTest, RollsInOnItsOwnAndStopsTheSpinPointingUp) {
 }
 
 TEST_F(StateTest, ChainEndsAreRecordedOnceEveryChainAgrees) {
-    LevelSpec spec;
-    spec.paths = {"play/low.dat", "play/high.dat"};
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.paths = {"play/low.dat", "play/high.dat"};
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     GameLine* a = level->lines[0];
@@ -205,9 +205,9 @@ TEST_F(StateTest, ChainEndsAreRecordedOnceEveryChainAgrees) {
 }
 
 TEST_F(StateTest, WinIsRecordedOnlyWhenEverySweepEnded) {
-    LevelSpec spec;
-    spec.paths = {"play/low.dat", "play/high.dat"};
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    setup.paths = {"play/low.dat", "play/high.dat"};
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     level->lines[0]->state = 8;
@@ -219,8 +219,8 @@ TEST_F(StateTest, WinIsRecordedOnlyWhenEverySweepEnded) {
 }
 
 TEST_F(StateTest, AFailStopsTheStrikeClearsShotsAndRunsTheChainsOut) {
-    LevelSpec spec;
-    GameScene* level = open(spec);
+    LevelSetup setup;
+    GameScene* level = open(setup);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(rollIn(level));
     level->setCanResurrect(false);

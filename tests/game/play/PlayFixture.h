@@ -80,7 +80,7 @@ inline std::vector<uint8_t> straightPathFile(int steps, float y, float x0 = 0, c
 }
 
 // The columns of a level record that the tests vary.
-struct LevelSpec {
+struct LevelSetup {
     std::vector<std::string> paths{"play/low.dat"};
     std::string emitterPos = "640|100";
     int ballCount = 30;
@@ -151,7 +151,7 @@ protected:
     }
 
     // Adds a record with a fresh id to the level table and returns the id.
-    static int addLevel(const LevelSpec& s) {
+    static int addLevel(const LevelSetup& s) {
         static int nextId = 5001;
         const int id = nextId++;
         std::string paths;
@@ -174,7 +174,7 @@ protected:
     }
 
     // Opens the level as the running scene; null when it cannot be built.
-    GameScene* open(const LevelSpec& s) { return openId(addLevel(s)); }
+    GameScene* open(const LevelSetup& s) { return openId(addLevel(s)); }
     GameScene* openId(int id) {
         eng::Scene* scene = GameScene::createScene(id);
         if (!scene) return nullptr;
