@@ -116,6 +116,8 @@ public:
     void insertCompelet(Ball* shotBall, Ball* hit, int insertType);
     void ajustInsertPos(Ball* shotBall);
     void removeCollisionBall(Ball* ball);
+    // Adds a record for a ball that came up to a gliding shot's slot on a side that had none.
+    void watchSlotSides();
 
     // --- matching ---------------------------------------------------------------------------
     bool crush(Ball* x, bool doCrush);

@@ -117,7 +117,9 @@ void GameLine::attract(float) {
             dropped.push_back(id);
             continue;
         }
-        const int gap = std::abs(a->step - b->step);
+        // Signed: should b ever stand ahead of a, the sides count as met instead of a being drawn
+        // back without end.
+        const int gap = a->step - b->step;
         if (gap >= 27) {
             it->fraction += 5;
             const int k = static_cast<int>(it->fraction);

@@ -120,11 +120,35 @@ void GameLine::insertBall(Shoot_ball& shot, Ball* h, int insertType) {
         eng::CallFunc::create([this, keep, hit, insertType] { insertCompelet(keep.get(), hit.get(), insertType); })));
 }
 
+// The neighbour test of insertBall, repeated while the shot glides: a slot side that had no ball
+// within reach may get one later (a ball dealt behind the back ball, or one pushed up from behind),
+// and that ball must be held off too or it runs through the slot and the chain loses its order.
+void GameLine::watchSlotSides() {
+    const std::vector<Collision_ball> records = collisions;
+    for (const auto& rec : records) {
+        Ball* s = rec.shot.get();
+        const int ni = indexOf(rec.neighbour.get());
+        if (ni < 0) continue;
+        const int push = rec.push;
+        const bool otherSideHeld = std::any_of(collisions.begin(), collisions.end(), [s, push](const Collision_ball& c) {
+            return c.shot.get() == s && c.push != push;
+        });
+        if (otherSideHeld) continue;
+        // push 1: the neighbour is ahead of the slot, so the other side is the ball behind it.
+        const int oi = push ? ni + 1 : ni - 1;
+        if (oi < 0 || oi >= static_cast<int>(balls.size())) continue;
+        Ball* o = balls[static_cast<std::size_t>(oi)].get();
+        const bool near = push ? o->step > s->step - kSpacing : o->step < s->step + kSpacing;
+        if (near) collisions.push_back({s, o, push ? 0 : 1});
+    }
+}
+
 void GameLine::extrusionBall(float) {
     if (collisions.empty()) {
         stopJob("extrusionBall");
         return;
     }
+    watchSlotSides();
     const std::vector<Collision_ball> records = collisions;
     for (const auto& rec : records) {
         Ball* s = rec.shot.get();

@@ -131,5 +131,45 @@ TEST_F(ChainShot, AimFindsTheNearestVisibleBallAlongTheLine) {
     EXPECT_EQ(line->getNearPos({1620, 360}, {0, 360}), eng::Vec2(0, 0));
 }
 
+// While a shot glides into the slot behind the back ball, the roll-in keeps dealing at step 0 and
+// pushing the new balls up from behind; they must not run through the slot.
+TEST_F(ChainShot, BallsDealtWhileTheShotGlidesStayBehindIt) {
+    GameLine* line = chain(straightPath(2000), 100, 20, 50);
+    line->start();
+    line->unschedule("scheduleStartEffect");
+    line->state = 2;
+    line->rolledIn = 1;
+    line->dealt = 1;
+    Ball* back = put(line, 1, 40);
+    Shoot_ball shot = shotAt(level, R, onStraight(40) - eng::Vec2(1, 0));
+    ASSERT_TRUE(line->updataShootBall(shot));
+    ASSERT_EQ(shot.ball->step, 28);
+    line->resumeroll();
+    for (int f = 0; f < 40; ++f) {
+        frames(1);
+        const std::vector<int> s = steps(line);
+        for (std::size_t k = 1; k < s.size(); ++k)
+            ASSERT_LT(s[k], s[k - 1]) << "frame " << f << " ball " << k;
+    }
+    const int bi = line->indexOf(shot.ball.get());
+    ASSERT_EQ(bi, line->indexOf(back) + 1);
+    ASSERT_GT(static_cast<int>(line->balls.size()), bi + 1);  // dealt behind the shot
+}
+
+// A gap whose sides stand the wrong way round counts as closed, so the front part is not drawn back
+// without end.
+TEST_F(ChainShot, GapClosingEndsWhenTheSidesAreCrossed) {
+    GameLine* line = chain(straightPath(1000));
+    Ball* a = put(line, R, 300);
+    Ball* b = put(line, R, 200);
+    b->setStep(330, true);  // b now stands ahead of a, though behind it in the chain
+    line->addBallToAttract(a);
+    line->schedule([line](float dt) { line->attract(dt); }, "attract");
+    frames(3);
+    EXPECT_TRUE(line->attracts.empty());
+    EXPECT_FALSE(line->isScheduled("attract"));
+    EXPECT_GE(a->step, 290);
+}
+
 }  // namespace
 }  // namespace chaintest
