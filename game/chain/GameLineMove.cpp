@@ -1,5 +1,6 @@
 // How a chain moves: the group moves, dealing, the fast roll-in, the steady push, the refill, the
 // recoil and the run-out. Every move counts whole steps and carries the fraction to the next frame.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,7 +29,8 @@ void GameLine::pushBallMove(Ball* ball, int delta) {
         Ball* c = balls[static_cast<std::size_t>(first)].get();
         Ball* p = balls[static_cast<std::size_t>(first - 1)].get();
         const int gap = std::abs(c->step - p->step);
-        if (gap > kSpacing) break;
+        // A ball the move would pass through comes along, so a long move never swaps two balls.
+        if (gap > std::max(kSpacing, delta)) break;
         if (gap < kSpacing) placeBall(p, c->step + kSpacing);
         --first;
     }
@@ -71,7 +73,7 @@ void GameLine::pullBallMove(Ball* ball, int delta) {
         Ball* c = balls[static_cast<std::size_t>(last)].get();
         Ball* q = balls[static_cast<std::size_t>(last + 1)].get();
         const int gap = std::abs(c->step - q->step);
-        if (gap > kSpacing) break;
+        if (gap > std::max(kSpacing, -delta)) break;
         if (gap < kSpacing) placeBall(q, c->step - kSpacing);
         ++last;
     }

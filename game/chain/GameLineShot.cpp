@@ -160,6 +160,11 @@ void GameLine::extrusionBall(float) {
             const int dir = rec.push ? 1 : -1;
             while (sp.distance(mapData->getPos(nb->step + k)) < kTouch) k += dir;
         }
+        // The shot may glide off the path, out of reach of the balls; they still must not cross its slot.
+        if (rec.push)
+            k = std::max(k, s->step + kSpacing - nb->step);
+        else
+            k = std::min(k, s->step - kSpacing - nb->step);
         if (rec.push)
             pushBallMove(nb, k);
         else
