@@ -175,6 +175,18 @@ TEST_F(ChainMove, GroupMovesCloseUpTouchingBallsAndStopAtGaps) {
     EXPECT_EQ(back->getPosition(), eng::Vec2(0, 360));
 }
 
+// A move longer than the gap to the next ball takes that ball along instead of passing through it.
+TEST_F(ChainMove, LongGroupMovesNeverSwapTwoBalls) {
+    GameLine* line = chain(straightPath(1000));
+    Ball* front = put(line, 1, 300);
+    Ball* back = put(line, 2, 270);
+    line->pullBallMove(front, -40);
+    EXPECT_EQ(steps(line), (std::vector<int>{260, 230}));
+    line->pushBallMove(back, 40);
+    EXPECT_EQ(steps(line), (std::vector<int>{300, 270}));
+    EXPECT_EQ(line->frontBall(), front);
+}
+
 TEST_F(ChainMove, BallsShrinkNearTheEnd) {
     const int n = 500;
     GameLine* line = chain(straightPath(n));
