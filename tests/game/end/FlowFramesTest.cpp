@@ -33,6 +33,7 @@
 #include "game/screens/BuyDialog.h"
 #include "game/screens/LevelUpDialog.h"
 #include "game/screens/SoundManager.h"
+#include "game/support/ShippedTree.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -42,23 +43,10 @@ protected:
     void SetUp() override {
         director = eng::Director::getInstance();
         director->reset();
-        const std::filesystem::path root(ORBELA_ASSET_ROOT);
-        if (!std::filesystem::exists(root / "csv/section.csv") || !std::filesystem::exists(root / "Ui/game.plist"))
-            GTEST_SKIP() << "no runtime tree at " << root;
-        savedRoot = director->getFileUtils()->getAssetRoot();
-        director->getFileUtils()->setAssetRoot(ORBELA_ASSET_ROOT);
-        director->getTextureCache()->setArchiveKey(eng::SheetKey{{ORBELA_SHEET_KEY}});
-        ASSERT_TRUE(director->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist"));
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "FrameAnimation")) {
-            const std::string ext = entry.path().extension().string();
-            if (ext == ".csb" || ext == ".ExportJson")
-                director->getAnimationDataManager()->addAnimationFile(std::filesystem::relative(entry.path(), root).string());
-        }
+        if (!shipped::isBuilt()) GTEST_SKIP() << "no runtime tree at " << ORBELA_ASSET_ROOT;
+        savedRoot = shipped::load(director);
+        if (HasFailure()) return;
         swCsvMgr* tables = swCsvMgr::getInstance();
-        if (!tables->GetCsvSection()->GetByID(1001)) {
-            std::vector<uint8_t> bytes = director->getFileUtils()->getDataFromFile("csv/section.csv");
-            tables->LoadCsvData("section", bytes.data(), bytes.size());
-        }
         store = std::make_unique<eng::KeyValueStore>((std::filesystem::path(dir.path()) / "profile.db").string());
         PlayerInfo::Services services;
         services.store = store.get();

@@ -27,6 +27,7 @@
 #include "game/play/GameScene.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/SoundManager.h"
+#include "game/support/ShippedTree.h"
 
 namespace {
 
@@ -35,24 +36,9 @@ protected:
     void SetUp() override {
         director = eng::Director::getInstance();
         director->reset();
-        const std::filesystem::path root(ORBELA_ASSET_ROOT);
-        if (!std::filesystem::exists(root / "csv/section.csv") || !std::filesystem::exists(root / "Ui/game.plist"))
-            GTEST_SKIP() << "no runtime tree at " << root;
-        savedRoot = director->getFileUtils()->getAssetRoot();
-        director->getFileUtils()->setAssetRoot(ORBELA_ASSET_ROOT);
-        director->getTextureCache()->setArchiveKey(eng::SheetKey{{ORBELA_SHEET_KEY}});
-        ASSERT_TRUE(director->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist"));
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "FrameAnimation")) {
-            const std::string ext = entry.path().extension().string();
-            if (ext == ".csb" || ext == ".ExportJson")
-                director->getAnimationDataManager()->addAnimationFile(std::filesystem::relative(entry.path(), root).string());
-        }
-        // The tables load once per process; an earlier test may have read them from elsewhere.
-        swCsvMgr* tables = swCsvMgr::getInstance();
-        if (!tables->GetCsvSection()->GetByID(1001)) {
-            std::vector<uint8_t> bytes = director->getFileUtils()->getDataFromFile("csv/section.csv");
-            tables->LoadCsvData("section", bytes.data(), bytes.size());
-        }
+        if (!shipped::isBuilt()) GTEST_SKIP() << "no runtime tree at " << ORBELA_ASSET_ROOT;
+        savedRoot = shipped::load(director);
+        if (HasFailure()) return;
         SoundManager::getInstance()->setAudioEngine(&audio);
         orbela::testing::reseedRandomEngine(7);
         surface = eng::HeadlessSurface::create(1280, 720);
