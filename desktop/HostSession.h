@@ -3,7 +3,7 @@
 // with its own screens; the exit advert ends the program through the window's quit event.
 #include "desktop/DesktopHost.h"
 #include "desktop/HostOverlays.h"
-#include "game/home/GameScreens.h"
+#include "game/app/GameScreens.h"
 
 class HostSession {
 public:

@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "game/play/GameScene.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 void loadLevelMedia() {
     eng::Director* d = eng::Director::getInstance();

@@ -16,7 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Actions.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace chainmedia {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/ui/Widget.h"
 #include "game/chain/Ball.h"
 #include "game/play/GameScene.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 constexpr const char* kLayout = "Ui/UIEmitter_1.csb";

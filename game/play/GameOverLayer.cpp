@@ -6,7 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
 #include "engine/ui/ImageView.h"
-#include "game/home/PopupButtons.h"
+#include "game/popup/PopupButtons.h"
 #include "game/host/LoginScene.h"
 #include "game/play/GameScene.h"
 #include "game/play/LevelTicket.h"

@@ -3,7 +3,7 @@
 // level select, and a video button while a rewarded video is loaded.
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
-#include "game/home/PopupFrame.h"
+#include "game/popup/PopupFrame.h"
 #include "game/host/ScreenNavigation.h"
 
 namespace eng {

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/home/PopupButtons.h"
+#include "game/popup/PopupButtons.h"
 #include "game/host/LoginScene.h"
 #include "game/play/GameScene.h"
 #include "game/play/LevelTicket.h"

@@ -3,7 +3,7 @@
 // on the level layer itself as its child "pause".
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
-#include "game/home/PopupFrame.h"
+#include "game/popup/PopupFrame.h"
 
 class GamePauseLayer : public eng::Layer {
 public:

@@ -19,7 +19,7 @@
 #include "game/host/GameAnalytics.h"
 #include "game/play/Emitter.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 constexpr const char* kLayout = "Ui/GameScene_1.csb";

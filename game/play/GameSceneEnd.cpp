@@ -11,8 +11,8 @@
 #include "engine/ui/Button.h"
 #include "game/chain/GameLine.h"
 #include "game/data/swCsvMgr.h"
-#include "game/home/BackKey.h"
-#include "game/home/PopupButtons.h"
+#include "game/popup/BackKey.h"
+#include "game/popup/PopupButtons.h"
 #include "game/host/GameAnalytics.h"
 #include "game/play/GameOverLayer.h"
 #include "game/play/GamePauseLayer.h"
@@ -20,7 +20,7 @@
 #include "game/play/Resurrection.h"
 #include "game/play/WinDialog.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 eng::Scene* runningScene() { return eng::Director::getInstance()->getRunningScene(); }

@@ -21,7 +21,7 @@
 #include "game/play/Emitter.h"
 #include "game/play/GameScene.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 constexpr std::uint32_t kGateRange = 1000;

@@ -8,7 +8,7 @@
 #include "game/chain/GameLine.h"
 #include "game/play/Emitter.h"
 #include "game/play/GameScene.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 constexpr float kDegrees = 57.29578f;

@@ -4,11 +4,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/data/swCsvMgr.h"
-#include "game/home/PopupButtons.h"
+#include "game/popup/PopupButtons.h"
 #include "game/host/LoginScene.h"
 #include "game/play/GameScene.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 GameScene* levelLayer() {

@@ -3,7 +3,7 @@
 // rewind; closing it lets the level fail.
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
-#include "game/home/PopupFrame.h"
+#include "game/popup/PopupFrame.h"
 #include "game/host/ScreenNavigation.h"
 
 class Resurrection : public eng::Node, public Closable, public VideoContinueOffer {

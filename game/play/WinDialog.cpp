@@ -11,13 +11,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/data/swCsvMgr.h"
-#include "game/home/PopupButtons.h"
+#include "game/popup/PopupButtons.h"
 #include "game/host/LoginScene.h"
 #include "game/play/GameScene.h"
 #include "game/play/LevelTicket.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/LevelUpDialog.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 std::string format(const char* pattern, int a, int b = 0) {

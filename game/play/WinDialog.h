@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/ui/Widget.h"
-#include "game/home/PopupFrame.h"
+#include "game/popup/PopupFrame.h"
 
 namespace eng::ui {
 class LoadingBar;

@@ -13,10 +13,10 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "game/home/PopupButtons.h"
+#include "game/popup/PopupButtons.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/HeaderView.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 std::string number(int n) {

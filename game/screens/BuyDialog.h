@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/ui/Widget.h"
-#include "game/home/PopupFrame.h"
+#include "game/popup/PopupFrame.h"
 
 namespace eng::ui {
 class ListView;

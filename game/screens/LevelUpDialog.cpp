@@ -7,7 +7,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextAtlas.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 std::string format(const char* pattern, int n) {

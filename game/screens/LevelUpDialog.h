@@ -2,7 +2,7 @@
 // The level-up plate over the win dialog: the player level counts up from the old to the new one
 // and the gold the passed levels paid counts up from 0. The gold is already in the profile.
 #include "engine/ui/Widget.h"
-#include "game/home/PopupFrame.h"
+#include "game/popup/PopupFrame.h"
 
 namespace eng::ui {
 class TextAtlas;

@@ -12,7 +12,7 @@
 #include "game/chain/GameLine.h"
 #include "game/data/swCsvMgr.h"
 #include "game/play/GameScene.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "tools/autoplay/AutoPlayer.h"
 #include "tools/autoplay/ShippedLevels.h"
 

@@ -19,7 +19,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "engine/scene/Scene.h"
 #include "game/chain/Ball.h"
 #include "game/chain/GameLine.h"

@@ -10,7 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
-#include "game/home/GameScreens.h"
+#include "game/app/GameScreens.h"
 #include "game/host/LoginScene.h"
 #include "game/host/ScriptedHost.h"
 #include "game/play/PlayFixture.h"

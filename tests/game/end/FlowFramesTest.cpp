@@ -32,7 +32,7 @@
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/BuyDialog.h"
 #include "game/screens/LevelUpDialog.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/support/ShippedTree.h"
 #include "support/TempDir.h"
 

@@ -25,7 +25,7 @@
 #include "game/data/swCsvMgr.h"
 #include "game/play/Emitter.h"
 #include "game/play/GameScene.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "support/TempDir.h"
 
 namespace playtest {

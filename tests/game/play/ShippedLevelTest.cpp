@@ -26,7 +26,7 @@
 #include "engine/anim/Armature.h"
 #include "game/play/GameScene.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/support/ShippedTree.h"
 
 namespace {

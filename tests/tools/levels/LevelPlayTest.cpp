@@ -32,7 +32,7 @@
 #include "game/host/RecordingAnalytics.h"
 #include "game/host/ScriptedHost.h"
 #include "game/play/GameScene.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"

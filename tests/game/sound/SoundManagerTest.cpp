@@ -5,7 +5,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/scene/Director.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 

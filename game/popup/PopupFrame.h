@@ -3,7 +3,7 @@
 // centre with its panel picture, the opening animation, and the closing drop that removes the popup.
 #include <functional>
 
-#include "game/home/PopupStyle.h"
+#include "game/popup/PopupStyle.h"
 
 namespace eng {
 class Node;

@@ -1,4 +1,4 @@
-#include "game/home/PopupFrame.h"
+#include "game/popup/PopupFrame.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"

@@ -1,7 +1,7 @@
-#include "game/home/PopupButtons.h"
+#include "game/popup/PopupButtons.h"
 
 #include "engine/ui/Widget.h"
-#include "game/screens/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 bool wireButton(eng::ui::Widget* button, std::function<void()> onRelease, bool clickOnDown) {
     if (!button) return false;

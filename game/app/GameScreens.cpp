@@ -1,4 +1,4 @@
-#include "game/home/GameScreens.h"
+#include "game/app/GameScreens.h"
 
 #include "engine/base/Log.h"
 #include "game/play/GameScene.h"

@@ -1,9 +1,9 @@
-#include "game/home/BackKey.h"
+#include "game/popup/BackKey.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/home/PopupFrame.h"
+#include "game/popup/PopupFrame.h"
 
 namespace backkey {
 const BackKeyTable& levelInPlay() {

@@ -1,4 +1,4 @@
-#include "game/home/PopupStyle.h"
+#include "game/popup/PopupStyle.h"
 
 namespace popups {
 using O = PopupStyle::Opening;
