@@ -2,7 +2,8 @@
 # Plays shipped levels with the automatic player, headless: one line per level and a summary.
 #   scripts/autoplay.sh [first last]   (level ids, default every level of the table)
 # Environment: AUTOPLAY_JOBS (processes, default the core count), AUTOPLAY_SEED (default 1),
-# AUTOPLAY_MAX_FRAMES (per level), ORBELA_BUILD (build folder, default build).
+# AUTOPLAY_MAX_FRAMES (per level), AUTOPLAY_VOLLEY=1 (fire as soon as a shooter has a ball instead of
+# one shot at a time), ORBELA_BUILD (build folder, default build).
 # Exit status 0 when every level played was won.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,8 @@ trap 'rm -rf "$out"' EXIT
 # The player's profile goes to a folder of its own, never the player's.
 export XDG_DATA_HOME="$out/data"
 extra=()
-[ -n "${AUTOPLAY_MAX_FRAMES:-}" ] && extra=(--max-frames "$AUTOPLAY_MAX_FRAMES")
+[ -n "${AUTOPLAY_MAX_FRAMES:-}" ] && extra+=(--max-frames "$AUTOPLAY_MAX_FRAMES")
+[ "${AUTOPLAY_VOLLEY:-0}" = 1 ] && extra+=(--volley)
 
 # Runs of consecutive ids, one process each, at most $jobs at a time.
 count=$(echo "$ids" | wc -l)

@@ -33,12 +33,12 @@ protected:
         if (!savedRoot.empty()) director->getFileUtils()->setAssetRoot(savedRoot);
     }
 
-    AutoplayResult playLevel(int id, std::uint32_t seed, long limit) {
+    AutoplayResult playLevel(int id, std::uint32_t seed, long limit, PlayerModel model = {}) {
         GameScene* level = openShippedLevel(id, seed);
         EXPECT_NE(level, nullptr) << "level " << id;
         if (!level) return {};
         eng::Stepper stepper;
-        return AutoPlayer(stepper).play(level, limit);
+        return AutoPlayer(stepper, model).play(level, limit);
     }
 
     // The first level of the table with two paths and the given shooters; 0 when there is none.
@@ -70,6 +70,23 @@ TEST_F(Autoplay, WinsEarlyLevelsWithinBoundedPlay) {
         EXPECT_GT(r.score, 0);
         EXPECT_EQ(audio.effectPlayCount("Sound/sheji.mp3"), r.shots) << "every counted shot left the shooter";
         audio.clearEvents();
+    }
+}
+
+// By default the next shot waits for the last one to land, on both shooters together; a volley
+// has several in flight, which is what the default must not do.
+TEST_F(Autoplay, FiresOneShotAtATimeUnlessAskedForVolleys) {
+    const int stacked = firstTwoChainLevel(2, 2);
+    ASSERT_NE(stacked, 0);
+    for (int id : {1001, stacked}) {
+        SCOPED_TRACE("level " + std::to_string(id));
+        const AutoplayResult one = playLevel(id, 3, 60L * 60 * 2);
+        EXPECT_GT(one.shots, 10);
+        EXPECT_EQ(one.mostUnderway, 1);
+        PlayerModel volley;
+        volley.oneShotAtATime = false;
+        const AutoplayResult many = playLevel(id, 3, 60L * 60 * 2, volley);
+        EXPECT_GT(many.mostUnderway, 1);
     }
 }
 

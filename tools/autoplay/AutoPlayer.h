@@ -19,19 +19,31 @@ struct AutoplayResult {
     int shots = 0;
     int swaps = 0;
     int score = 0;
+    int mostUnderway = 0;  // the most shots seen in flight or gliding into a chain at once
     std::string why;  // for a level that did not end in a win
+};
+
+// How the player plays. The default is the perfect player that tells whether a level can be won.
+struct PlayerModel {
+    // The next shot waits until the last one has joined a chain or flown off the screen; otherwise
+    // every shooter fires as soon as it has a ball, several shots in flight at once.
+    bool oneShotAtATime = true;
 };
 
 class AutoPlayer {
 public:
     static constexpr long kDefaultFrameLimit = 60L * 60 * 20;  // twenty minutes of play
 
-    explicit AutoPlayer(eng::Stepper& stepper) : stepper_(stepper) {}
+    explicit AutoPlayer(eng::Stepper& stepper, PlayerModel model = {}) : stepper_(stepper), model_(model) {}
     // Steps until the level is won or lost or the frame limit passes.
     AutoplayResult play(GameScene* level, long frameLimit = kDefaultFrameLimit);
 
 private:
     eng::Stepper& stepper_;
+    PlayerModel model_;
 };
+
+// Shots in flight or gliding into their chain.
+int shotsUnderway(const GameScene* level);
 
 const char* playStateName(PlayState s);

@@ -1,5 +1,6 @@
 // orbela_autoplay: plays shipped levels headless and prints one line per level and a summary.
-//   orbela_autoplay [--first ID] [--last ID] [--level ID] [--seed S] [--max-frames F] [--assets DIR]
+//   orbela_autoplay [--first ID] [--last ID] [--level ID] [--seed S] [--max-frames F] [--volley] [--assets DIR]
+// --volley: fire as soon as a shooter has a ball instead of one shot at a time.
 // Exit status 0 when every level played was won.
 #include <chrono>
 #include <cstdio>
@@ -47,12 +48,15 @@ int main(int argc, char** argv) {
     long first = 0, last = 0, seed = 1, maxFrames = AutoPlayer::kDefaultFrameLimit;
     const char* env = std::getenv("ORBELA_ASSETS");
     std::string assets = env && *env ? env : ORBELA_ASSET_ROOT;
+    PlayerModel model;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         long v = 0;
         if (a == "--assets" && hasValue) {
             assets = argv[++i];
+        } else if (a == "--volley") {
+            model.oneShotAtATime = false;
         } else if ((a == "--first" || a == "--last" || a == "--level" || a == "--seed" || a == "--max-frames") &&
                    hasValue && readNumber(argv[i + 1], v)) {
             ++i;
@@ -64,7 +68,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "orbela_autoplay: cannot read '%s'\nusage: orbela_autoplay [--first ID] [--last ID] "
-                         "[--level ID] [--seed S] [--max-frames F] [--assets DIR]\n",
+                         "[--level ID] [--seed S] [--max-frames F] [--volley] [--assets DIR]\n",
                          a.c_str());
             return 2;
         }
@@ -88,7 +92,7 @@ int main(int argc, char** argv) {
             continue;
         }
         eng::Stepper stepper;
-        const AutoplayResult r = AutoPlayer(stepper).play(level, maxFrames);
+        const AutoplayResult r = AutoPlayer(stepper, model).play(level, maxFrames);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allFrames += r.frames;
         allSeconds += seconds;
