@@ -16,8 +16,10 @@ bool readLong(const char* text, long& out) {
 }  // namespace
 
 const char* launcherUsage() {
-    return "usage: orbela [--headless] [--frames N] [--save-png FILE] [--size WxH]\n"
-           "              [--level ID] [--touches FILE] [--seed N]\n";
+    return "usage: orbela [--headless] [--frames N] [--save-png FILE] [--save-every N DIR]\n"
+           "              [--size WxH] [--level ID] [--touches FILE] [--seed N]\n"
+           "  headless runs draw only the frames they save: the last one (--save-png) and\n"
+           "  every N-th (--save-every, as DIR/frame_NNNNNN.png)\n";
 }
 
 LauncherOptions parseLauncherOptions(int argc, char** argv) {
@@ -41,6 +43,11 @@ LauncherOptions parseLauncherOptions(int argc, char** argv) {
             o.frames = n;
         } else if (a == "--save-png") {
             o.savePng = value();
+        } else if (a == "--save-every") {
+            if (!readLong(value(), n) || n < 1) fail("--save-every takes a count of frames and a folder");
+            o.saveEvery = n;
+            o.saveDir = value();
+            if (o.saveDir.empty()) fail("--save-every takes a count of frames and a folder");
         } else if (a == "--size") {
             if (std::sscanf(value(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0)
                 fail("--size takes WIDTHxHEIGHT in pixels");
@@ -58,4 +65,9 @@ LauncherOptions parseLauncherOptions(int argc, char** argv) {
     }
     if (o.ok && !o.touches.empty() && o.level == 0) fail("--touches replays into a level: give --level too");
     return o;
+}
+
+bool isFrameSaved(const LauncherOptions& o, long frame, long lastFrame) {
+    if (frame == lastFrame && !o.savePng.empty()) return true;
+    return o.saveEvery > 0 && frame % o.saveEvery == 0;
 }

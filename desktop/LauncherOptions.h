@@ -7,6 +7,8 @@ struct LauncherOptions {
     bool headless = false;
     long frames = -1;      // -1: until the window closes (headless: 120)
     std::string savePng;   // the last frame, headless
+    long saveEvery = 0;    // headless: every N-th frame into saveDir (0: none)
+    std::string saveDir;
     int width = 0, height = 0;  // 0: the default window
     int level = 0;         // a level id to open directly (1001...); 0 for the usual start
     std::string touches;   // a touch script to replay
@@ -17,4 +19,7 @@ struct LauncherOptions {
 
 // Reads argv; on a bad option ok is false and error says which.
 LauncherOptions parseLauncherOptions(int argc, char** argv);
+// Headless runs draw only the frames they save: the last one for --save-png, every N-th for
+// --save-every. Frame numbers count from 1.
+bool isFrameSaved(const LauncherOptions& o, long frame, long lastFrame);
 const char* launcherUsage();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,19 +61,36 @@ int runHeadless(const Options& o, const TouchScript& touches) {
     if (!surface) return 1;
     eng::Director* d = eng::Director::getInstance();
     applyDesignResolution(d, w, h);
-    d->setRenderer(&surface->getRenderer());
     eng::Scene* scene = firstScene(o);
     if (!scene) return 1;
     d->runWithScene(scene);
+    if (o.saveEvery > 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.saveDir, ec);
+    }
     long frames = o.frames >= 0 ? o.frames : 120;
-    for (long i = 0; i < frames; ++i) {
-        touches.deliver(i + 1, d);
+    long drawn = 0;
+    int rc = 0;
+    // Only the frames that are saved are drawn: the rest run at the speed of the game's logic.
+    for (long i = 1; i <= frames; ++i) {
+        const bool save = isFrameSaved(o, i, frames);
+        d->setRenderer(save ? &surface->getRenderer() : nullptr);
+        touches.deliver(i, d);
         LoginScene::deliverHostEntries(float(d->getAnimationInterval()));
         d->mainLoop(float(d->getAnimationInterval()));
+        if (!save) continue;
+        ++drawn;
+        if (o.saveEvery > 0 && i % o.saveEvery == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame_%06ld.png", i);
+            if (!surface->savePng(o.saveDir + name)) rc = 1;
+        }
     }
-    std::printf("ORBELA: ran %ld frames headless (%dx%d), %d draw calls in the last\n", frames, w, h,
-                surface->getRenderer().getLastFrameStats().drawCalls);
-    int rc = 0;
+    d->setRenderer(nullptr);
+    std::printf("ORBELA: ran %ld frames headless (%dx%d), drew %ld", frames, w, h, drawn);
+    if (drawn) std::printf(", %d draw calls in the last drawn", surface->getRenderer().getLastFrameStats().drawCalls);
+    std::printf("\n");
+    if (o.saveEvery > 0) std::printf("ORBELA: saved every %ld-th frame into %s\n", o.saveEvery, o.saveDir.c_str());
     if (!o.savePng.empty()) {
         if (surface->savePng(o.savePng))
             std::printf("ORBELA: saved the last frame to %s\n", o.savePng.c_str());

@@ -44,6 +44,7 @@ TEST(LauncherOptions, RefusesWhatItCannotRead) {
         {"--level"},          {"--level", "12"},        {"--level", "1001x"}, {"--frames", "-3"},
         {"--frames", "many"}, {"--size", "100"},        {"--seed", "-1"},     {"--wobble"},
         {"--touches", "t.txt"},  // a replay needs a level
+        {"--save-every", "0", "frames"}, {"--save-every", "10"}, {"--save-every", "x", "frames"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
@@ -51,6 +52,27 @@ TEST(LauncherOptions, RefusesWhatItCannotRead) {
         EXPECT_FALSE(o.ok);
         EXPECT_FALSE(o.error.empty());
     }
+}
+
+TEST(LauncherOptions, HeadlessDrawsOnlyTheFramesItSaves) {
+    LauncherOptions o = parse({"--headless", "--frames", "100", "--save-every", "30", "frames"});
+    ASSERT_TRUE(o.ok) << o.error;
+    EXPECT_EQ(o.saveEvery, 30);
+    EXPECT_EQ(o.saveDir, "frames");
+    std::vector<long> saved;
+    for (long f = 1; f <= 100; ++f)
+        if (isFrameSaved(o, f, 100)) saved.push_back(f);
+    EXPECT_EQ(saved, (std::vector<long>{30, 60, 90})) << "no --save-png: the last frame is not drawn";
+
+    LauncherOptions last = parse({"--headless", "--frames", "100", "--save-png", "out.png"});
+    ASSERT_TRUE(last.ok) << last.error;
+    saved.clear();
+    for (long f = 1; f <= 100; ++f)
+        if (isFrameSaved(last, f, 100)) saved.push_back(f);
+    EXPECT_EQ(saved, (std::vector<long>{100}));
+
+    LauncherOptions none = parse({"--headless", "--frames", "100"});
+    for (long f = 1; f <= 100; ++f) EXPECT_FALSE(isFrameSaved(none, f, 100)) << f;
 }
 
 TEST(TouchScript, ReadsEventsInFrameOrder) {
