@@ -90,9 +90,48 @@ TEST_F(Autoplay, FiresOneShotAtATimeUnlessAskedForVolleys) {
     }
 }
 
+// A person is slower than the perfect player and misses: reaction and firing rate space the shots,
+// an aim error wastes balls, and two persons on two shooters may have a shot each in flight.
+TEST_F(Autoplay, PlayerModelsPlayLikePersons) {
+    const AutoplayResult perfect = playLevel(1001, 4, 60L * 60 * 4);
+    PlayerModel slow;
+    slow.reactionSeconds = 0.5f;
+    const AutoplayResult reacting = playLevel(1001, 4, 60L * 60 * 4, slow);
+    EXPECT_LT(perfect.shortestShotGap, 30);
+    EXPECT_GE(reacting.shortestShotGap, 30) << "half a second to react, then the finger's touch";
+    EXPECT_GT(reacting.frames, perfect.frames);
+
+    PlayerModel rate;
+    rate.oneShotAtATime = false;
+    rate.shotsPerSecond = 1.0f;
+    EXPECT_GE(playLevel(1001, 4, 60L * 60 * 4, rate).shortestShotGap, 60);
+
+    // Balls that miss are balls the chain keeps: a shaky aim needs more shots for the same chain.
+    int sure = 0, shaky = 0;
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        PlayerModel aim;
+        aim.aimErrorDegrees = 15.0f;
+        aim.seed = seed;
+        sure += playLevel(1001, seed, 60L * 60 * 4).shots;
+        shaky += playLevel(1001, seed, 60L * 60 * 4, aim).shots;
+    }
+    EXPECT_GT(shaky, sure + sure / 5);
+
+    const int stacked = firstTwoChainLevel(2, 2);
+    ASSERT_NE(stacked, 0);
+    PlayerModel pair;
+    pair.twoPersons = true;
+    EXPECT_EQ(playLevel(stacked, 4, 60L * 60 * 2).mostUnderway, 1);
+    EXPECT_EQ(playLevel(stacked, 4, 60L * 60 * 2, pair).mostUnderway, 2);
+}
+
 TEST_F(Autoplay, SameSeedPlaysTheSameGame) {
-    const AutoplayResult a = playLevel(1001, 5, 60L * 60 * 6);
-    const AutoplayResult b = playLevel(1001, 5, 60L * 60 * 6);
+    PlayerModel person;
+    person.aimErrorDegrees = 5.0f;
+    person.reactionSeconds = 0.4f;
+    person.reactionJitter = 0.1f;
+    const AutoplayResult a = playLevel(1001, 5, 60L * 60 * 6, person);
+    const AutoplayResult b = playLevel(1001, 5, 60L * 60 * 6, person);
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_EQ(a.shots, b.shots);
     EXPECT_EQ(a.swaps, b.swaps);

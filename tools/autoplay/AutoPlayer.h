@@ -19,15 +19,25 @@ struct AutoplayResult {
     int shots = 0;
     int swaps = 0;
     int score = 0;
-    int mostUnderway = 0;  // the most shots seen in flight or gliding into a chain at once
+    int mostUnderway = 0;  // the most of the player's shots seen in flight or gliding into a chain at once
+    long shortestShotGap = 0;  // the fewest frames between two shots, 0 with fewer than two
     std::string why;  // for a level that did not end in a win
 };
 
-// How the player plays. The default is the perfect player that tells whether a level can be won.
+// How the player plays. The default is the perfect player that tells whether a level can be won;
+// the other figures make a person of it, to tell how hard a level is.
 struct PlayerModel {
     // The next shot waits until the last one has joined a chain or flown off the screen; otherwise
     // every shooter fires as soon as it has a ball, several shots in flight at once.
     bool oneShotAtATime = true;
+    float aimErrorDegrees = 0;   // spread (one standard deviation) of a Gaussian error on the aim
+    float reactionSeconds = 0;   // from a shooter ready to the finger's touch
+    float reactionJitter = 0;    // spread of the reaction time (Gaussian, never below zero)
+    float shotsPerSecond = 0;    // the fastest a person fires; 0 sets no bound
+    bool twoPersons = false;     // with two shooters: one person each, or one for both
+    std::uint32_t seed = 1;      // the player's own dice, apart from the game's
+
+    bool perfect() const { return aimErrorDegrees <= 0 && reactionSeconds <= 0 && reactionJitter <= 0 && shotsPerSecond <= 0; }
 };
 
 class AutoPlayer {
@@ -42,8 +52,5 @@ private:
     eng::Stepper& stepper_;
     PlayerModel model_;
 };
-
-// Shots in flight or gliding into their chain.
-int shotsUnderway(const GameScene* level);
 
 const char* playStateName(PlayState s);

@@ -25,6 +25,11 @@ public:
 
     // A shot's worth for a ball of `colour` aimed straight at chain ball `index` of its line: runs of
     // three or more beat pairs, pairs beat a lone ball; 0 when the colour does not fit at all.
+    // Whether a finger at `p` drives shooter `shooterIndex` and nothing else (no button, no swap).
+    bool canTouch(const GameScene* level, int shooterIndex, const eng::Vec2& p) const {
+        return touchable(level, nullptr, shooterIndex, p);
+    }
+
     static float worth(const GameScene* level, int line, int index, int colour);
 
 private:

@@ -1,8 +1,12 @@
 // orbela_autoplay: plays shipped levels headless and prints one line per level and a summary.
-//   orbela_autoplay [--first ID] [--last ID] [--level ID] [--seed S] [--max-frames F] [--volley] [--assets DIR]
-// --volley: fire as soon as a shooter has a ball instead of one shot at a time.
+//   orbela_autoplay [--first ID] [--last ID] [--level ID] [--seed S] [--max-frames F] [--assets DIR]
+//                   [--volley] [--aim-error DEG] [--reaction S] [--reaction-jitter S]
+//                   [--shots-per-second N] [--two-persons]
+// Without the player options it is the perfect player, one shot at a time; --volley fires as soon
+// as a shooter has a ball. --seed seeds both the game and the player's dice.
 // Exit status 0 when every level played was won.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +27,15 @@ bool readNumber(const char* text, long& out) {
     out = std::strtol(text, &end, 10);
     return end && end != text && *end == '\0';
 }
+bool readFigure(const char* text, float& out) {
+    char* end = nullptr;
+    out = std::strtof(text, &end);
+    return end && end != text && *end == '\0' && std::isfinite(out) && out >= 0;
+}
+const char* kUsage =
+    "usage: orbela_autoplay [--first ID] [--last ID] [--level ID] [--seed S] [--max-frames F] [--assets DIR]\n"
+    "                       [--volley] [--aim-error DEG] [--reaction S] [--reaction-jitter S]\n"
+    "                       [--shots-per-second N] [--two-persons]\n";
 // What stood on the chains when a level was not won, to tell a slow player from a stuck level.
 void describeChains(const GameScene* level) {
     for (std::size_t i = 0; i < level->lines.size(); ++i) {
@@ -53,10 +66,23 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         long v = 0;
+        float f = 0;
         if (a == "--assets" && hasValue) {
             assets = argv[++i];
         } else if (a == "--volley") {
             model.oneShotAtATime = false;
+        } else if (a == "--two-persons") {
+            model.twoPersons = true;
+        } else if (a == "--help") {
+            std::printf("%s", kUsage);
+            return 0;
+        } else if ((a == "--aim-error" || a == "--reaction" || a == "--reaction-jitter" || a == "--shots-per-second") &&
+                   hasValue && readFigure(argv[i + 1], f)) {
+            ++i;
+            if (a == "--aim-error") model.aimErrorDegrees = f;
+            if (a == "--reaction") model.reactionSeconds = f;
+            if (a == "--reaction-jitter") model.reactionJitter = f;
+            if (a == "--shots-per-second") model.shotsPerSecond = f;
         } else if ((a == "--first" || a == "--last" || a == "--level" || a == "--seed" || a == "--max-frames") &&
                    hasValue && readNumber(argv[i + 1], v)) {
             ++i;
@@ -66,10 +92,7 @@ int main(int argc, char** argv) {
             if (a == "--seed") seed = v;
             if (a == "--max-frames") maxFrames = v;
         } else {
-            std::fprintf(stderr,
-                         "orbela_autoplay: cannot read '%s'\nusage: orbela_autoplay [--first ID] [--last ID] "
-                         "[--level ID] [--seed S] [--max-frames F] [--volley] [--assets DIR]\n",
-                         a.c_str());
+            std::fprintf(stderr, "orbela_autoplay: cannot read '%s'\n%s", a.c_str(), kUsage);
             return 2;
         }
     }
@@ -86,6 +109,8 @@ int main(int argc, char** argv) {
         ++played;
         const auto start = std::chrono::steady_clock::now();
         GameScene* level = openShippedLevel(id, static_cast<std::uint32_t>(seed));
+        // The player's dice differ from level to level but repeat with the seed.
+        model.seed = static_cast<std::uint32_t>(seed) * 7919u + static_cast<std::uint32_t>(id);
         if (!level) {
             std::printf("level %d not-opened\n", id);
             std::fflush(stdout);
