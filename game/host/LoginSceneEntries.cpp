@@ -83,7 +83,9 @@ void LoginScene::AdvShowCompelete(int target, int id, bool shown) {
             };
             eng::Node* playing = running ? running->getChildByName("GameScene") : nullptr;
             if (playing) {
-                later(playing, 0.1f, [director, level] {
+                // On the scene, not the level layer: a replay from the pause overlay arrives while
+                // the level layer's actions stand frozen.
+                later(running, 0.1f, [director, level] {
                     if (auto* scene = level()) director->replaceScene(scene);
                 });
             } else if (shown) {

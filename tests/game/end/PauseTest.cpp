@@ -155,5 +155,52 @@ TEST_F(PauseTest, LevelsFromThePauseOverlayHideTheChainsAndAskTheHost) {
     EXPECT_EQ(running()->getChildByName("GameScene"), level) << "no level select yet: nothing opens";
 }
 
+// The host answers while the level stands frozen: its deferred step must not wait on the level layer.
+TEST_F(PauseTest, TheHostsAnswersLeaveThePausedLevel) {
+    // A level select that can be made, so "levels" has somewhere to go.
+    struct Screens : GameScreens {
+        eng::Scene* createLevelSelectScene() override {
+            eng::Scene* s = eng::Scene::create();
+            s->setName("MainScene");
+            return s;
+        }
+    } withSelect;
+    LoginScene::setScreenFactory(&withSelect);
+    host.answerAdverts = true;
+    struct Case {
+        const char* button;
+        bool replaces;  // a new level scene replaces this one; else the level select goes over it
+    };
+    for (const Case c : {Case{"restart", true}, Case{"appwall", false}}) {
+        SCOPED_TRACE(c.button);
+        director->runWithScene(eng::Scene::create());
+        eng::Scene* levelScene = GameScene::createScene(addLevel({}));
+        ASSERT_NE(levelScene, nullptr);
+        director->pushScene(levelScene);
+        stepper.step(2);
+        auto* level = dynamic_cast<GameScene*>(running()->getChildByName("GameScene"));
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(rollIn(level));
+        const std::size_t depth = director->getSceneStackSize();
+        tapWidget(level, "pause");
+        ASSERT_TRUE(level->paused);
+        tapWidget(level->getChildByName("pause"), c.button);
+        deliver(30);
+        ASSERT_NE(running(), levelScene) << "the paused level is left";
+        if (c.replaces) {
+            EXPECT_EQ(director->getSceneStackSize(), depth);
+            auto* fresh = dynamic_cast<GameScene*>(running()->getChildByName("GameScene"));
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_FALSE(fresh->paused);
+            EXPECT_EQ(fresh->getChildByName("pause"), nullptr);
+        } else {
+            EXPECT_EQ(director->getSceneStackSize(), depth + 1);
+            EXPECT_EQ(running()->getName(), "MainScene");
+        }
+        director->reset();
+    }
+    LoginScene::setScreenFactory(&screens);
+}
+
 }  // namespace
 }  // namespace endtest
