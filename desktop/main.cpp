@@ -131,8 +131,6 @@ int runWindow(const Options& o, const TouchScript& touches) {
         for (const auto& e : events) {
             if (eng::routeInput(e, *d, &lifecycle)) continue;
             if (e.kind == eng::InputEvent::Kind::Quit) running = false;
-            if (e.kind == eng::InputEvent::Kind::Resized)
-                applyDesignResolution(d, window->getPixelsWide(), window->getPixelsHigh());
         }
         if (!d->isAnimationRunning()) {
             // In the background no frame runs, and none is owed on the way back.

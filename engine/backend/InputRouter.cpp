@@ -21,8 +21,11 @@ bool routeInput(const InputEvent& e, Director& d, AppLifecycle* lifecycle) {
         case K::EnterForeground:
             if (lifecycle) lifecycle->enterForeground();
             return true;
-        case K::Quit:
-        case K::Resized: return false;
+        case K::Resized:
+            // The running scene keeps its layout and is fitted whole into the new window.
+            d.resizeFrame(e.pixel.x, e.pixel.y);
+            return true;
+        case K::Quit: return false;
     }
     return false;
 }

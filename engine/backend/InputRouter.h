@@ -8,7 +8,8 @@ namespace eng {
 class AppLifecycle;
 class Director;
 
-// Returns false for the events the host itself must act on (Quit, Resized).
+// A new window size refits the running scene (Director::resizeFrame). Returns false for the events
+// the host itself must act on (Quit).
 bool routeInput(const InputEvent& event, Director& director, AppLifecycle* lifecycle);
 
 }  // namespace eng

@@ -206,7 +206,19 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     applyViewPolicy();
 }
 
+void Director::resizeFrame(float widthPixels, float heightPixels) {
+    if (!running_ || widthPixels <= 0 || heightPixels <= 0) {
+        setFrameSize(widthPixels, heightPixels);
+        return;
+    }
+    frameSize_ = {widthPixels, heightPixels};
+    const float s = std::min(widthPixels / winSize_.width, heightPixels / winSize_.height);
+    scaleX_ = scaleY_ = s;
+    viewOffset_ = {(widthPixels - s * winSize_.width) / 2, (heightPixels - s * winSize_.height) / 2};
+}
+
 void Director::applyViewPolicy() {
+    viewOffset_ = {0, 0};
     switch (policy_) {
         case ResolutionPolicy::FIXED_HEIGHT:
             scaleX_ = scaleY_ = frameSize_.height / designSize_.height;
@@ -225,12 +237,12 @@ void Director::applyViewPolicy() {
 }
 
 Vec2 Director::convertFrameToDesign(const Vec2& pixel) const {
-    return {pixel.x / scaleX_, (frameSize_.height - pixel.y) / scaleY_};
+    return {(pixel.x - viewOffset_.x) / scaleX_, (frameSize_.height - pixel.y - viewOffset_.y) / scaleY_};
 }
 
 AffineTransform Director::getDesignToFrameTransform() const {
-    // x' = sx * x, y' = frameH - sy * y
-    return {scaleX_, 0, 0, -scaleY_, 0, frameSize_.height};
+    // x' = sx * x + ox, y' = frameH - (sy * y + oy)
+    return {scaleX_, 0, 0, -scaleY_, viewOffset_.x, frameSize_.height - viewOffset_.y};
 }
 
 // --- input ----------------------------------------------------------------------

@@ -88,6 +88,10 @@ public:
 
     // --- view -----------------------------------------------------------------
     void setFrameSize(float widthPixels, float heightPixels);
+    // The window changed size under a running scene: the scene keeps its layout in design points and
+    // is scaled to fit the new window whole, centred, with bars where the shapes differ. Without a
+    // running scene it is setFrameSize.
+    void resizeFrame(float widthPixels, float heightPixels);
     const Size& getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return designSize_; }
@@ -180,6 +184,7 @@ private:
     ResolutionPolicy policy_ = ResolutionPolicy::FIXED_HEIGHT;
     Size winSize_{1280, 720};
     float scaleX_ = 1, scaleY_ = 1;
+    Vec2 viewOffset_{0, 0};  // window pixels left of and below the scene (the bars), after a resize
 
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/audio/RecordingAudio.h"
@@ -103,6 +104,44 @@ TEST_F(InputRouting, TouchesArriveInDesignPointsAndKeysAsTheirCodes) {
     EXPECT_NEAR(began[0].second.x, 640, 0.01);
     EXPECT_NEAR(began[0].second.y, 540, 0.01);
     EXPECT_EQ(keys, std::vector<int>{6});
+}
+
+TEST_F(InputRouting, AResizeKeepsTheWholeSceneInTheWindowAndTouchesWhereItIsDrawn) {
+    struct Case {
+        const char* what;
+        float w, h;
+    };
+    const Case cases[] = {{"to 4:3", 1024, 768}, {"to portrait", 720, 1280}, {"to wider", 1600, 600},
+                          {"to 16:9 again", 1280, 720}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().setFrameSize(1280, 720);
+        director().setDesignResolutionSize(1280, 720, eng::ResolutionPolicy::FIXED_HEIGHT);
+        ASSERT_NE(director().getRunningScene(), nullptr);
+        const eng::Size laidOut = director().getWinSize();
+        InputEvent resized;
+        resized.kind = K::Resized;
+        resized.pixel = {c.w, c.h};
+        EXPECT_TRUE(eng::routeInput(resized, director(), nullptr));
+        EXPECT_EQ(director().getFrameSize().width, c.w);
+        EXPECT_EQ(director().getFrameSize().height, c.h);
+        EXPECT_EQ(director().getWinSize().width, laidOut.width) << "the scene keeps its layout";
+        EXPECT_EQ(director().getWinSize().height, laidOut.height);
+        // Every corner of the scene is drawn inside the window, and one side fills it.
+        const eng::AffineTransform view = director().getDesignToFrameTransform();
+        const eng::Rect drawn = view.applyToRect({0, 0, laidOut.width, laidOut.height});
+        EXPECT_GE(drawn.getMinX(), -0.01f);
+        EXPECT_GE(drawn.getMinY(), -0.01f);
+        EXPECT_LE(drawn.getMaxX(), c.w + 0.01f);
+        EXPECT_LE(drawn.getMaxY(), c.h + 0.01f);
+        EXPECT_TRUE(std::abs(drawn.size.width - c.w) < 0.5f || std::abs(drawn.size.height - c.h) < 0.5f);
+        // A touch on the pixel where a point is drawn arrives at that point.
+        for (eng::Vec2 point : {eng::Vec2{1270, 710}, eng::Vec2{10, 10}, eng::Vec2{640, 360}}) {
+            const eng::Vec2 back = director().convertFrameToDesign(view.apply(point));
+            EXPECT_NEAR(back.x, point.x, 0.01);
+            EXPECT_NEAR(back.y, point.y, 0.01);
+        }
+    }
 }
 
 // The real window backend on SDL's dummy video driver, fed with synthetic SDL events.
