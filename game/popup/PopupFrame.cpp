@@ -41,14 +41,21 @@ bool PopupFrame::open(eng::Node* popup, const PopupStyle& s, std::function<void(
     panel = seek(root, s.panel);
     if (auto* picture = dynamic_cast<eng::ui::ImageView*>(panel)) picture->loadTexture(s.panelPicture);
     const float panelHeight = panel ? panel->getContentSize().height * panel->getScaleY() : 0;
+    eng::Node* moving = root;
+    if (s.panelMoves && panel) {
+        // The root stays at the window origin; the panel comes to the centre and does the moving.
+        root->setPosition(eng::Vec2());
+        panel->setPosition(eng::Vec2(win.width * 0.5f, win.height * 0.5f));
+        moving = panel;
+    }
 
     eng::FiniteTimeAction* done = eng::CallFunc::create([opened] {
         if (opened) opened();
     });
     switch (s.opening) {
         case PopupStyle::Opening::Scale:
-            root->setScale(0.01f);
-            root->runAction(eng::Sequence::create(eng::EaseSineOut::create(eng::ScaleTo::create(0.2f, 1.0f)), done));
+            moving->setScale(0.01f);
+            moving->runAction(eng::Sequence::create(eng::EaseSineOut::create(eng::ScaleTo::create(0.2f, 1.0f)), done));
             break;
         case PopupStyle::Opening::Slide:
             root->setPosition(eng::Vec2(win.width * 0.5f, win.height + panelHeight * 0.5f));
@@ -69,9 +76,10 @@ void PopupFrame::close() {
     closing_ = true;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     const float h = panel ? panel->getContentSize().height * panel->getScaleY() : 0;
-    root->stopAllActions();
+    eng::Node* moving = style->panelMoves && panel ? static_cast<eng::Node*>(panel) : root;
+    moving->stopAllActions();
     eng::Node* popup = owner;
-    root->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::MoveTo::create(0.5f, eng::Vec2(win.width * 0.5f, -h / 2))),
+    moving->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::MoveTo::create(0.5f, eng::Vec2(win.width * 0.5f, -h / 2))),
                                           eng::CallFunc::create([popup] { popup->removeFromParent(); })));
     if (style->fadeMaskOnClose && mask) mask->runAction(eng::FadeOut::create(0.2f));
 }

@@ -18,4 +18,9 @@ const PopupStyle kGamePauseLayer{"", "Ui/UIPause_1.csb", "back", "temp/pause_bac
                                  0, 0, "", false};
 const PopupStyle kResurrection{"Resurrection", "Ui/Resurrection.csb", "bg", "temp/win_back.png", 0.2f, 180, false,
                                O::Scale, 0, 0, "", false};
+// Settings and help open and close with their panel.
+const PopupStyle kSettingLayer{"SettingLayer", "Ui/setting.csb", "back", "temp/Setting.png", 0.2f, 180, false,
+                               O::Scale, 0, 0, "", false, true};
+const PopupStyle kHelpLayer{"HelpLayer", "Ui/help_1.csb", "back", "temp/helpback.png", 0.2f, 180, false, O::Scale,
+                            0, 0, "", false, true};
 }  // namespace popups

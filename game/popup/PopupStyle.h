@@ -17,6 +17,8 @@ struct PopupStyle {
     float slideRestLift;       // slide openings: resting point above the window centre
     const char* maskName;      // empty: the mask is not named
     bool fadeMaskOnClose;      // the mask fades out with the drop
+    // The panel itself sits at the window centre, scales open and drops out, not the layout root.
+    bool panelMoves = false;
 };
 
 namespace popups {
@@ -26,4 +28,6 @@ extern const PopupStyle kWinDialog;
 extern const PopupStyle kGameOverLayer;
 extern const PopupStyle kGamePauseLayer;
 extern const PopupStyle kResurrection;
+extern const PopupStyle kSettingLayer;
+extern const PopupStyle kHelpLayer;
 }  // namespace popups

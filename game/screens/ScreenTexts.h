@@ -1,0 +1,15 @@
+#pragma once
+// The front end's texts in csv/language.csv, and a helper that puts one into a text widget.
+namespace eng {
+class Node;
+}
+
+namespace screentexts {
+constexpr int kSettingTitle = 401;
+constexpr int kSettingMusic = 402;
+constexpr int kSettingEffect = 403;
+constexpr int kHelpTitle = 410;
+
+// Sets the text of the Text widget named `name` under root; false when it is missing (nothing set).
+bool fill(eng::Node* root, const char* name, int textId);
+}  // namespace screentexts

@@ -1,0 +1,66 @@
+#include "game/screens/SettingLayer.h"
+
+#include "engine/ui/Text.h"
+#include "game/data/swCsvMgr.h"
+#include "game/popup/PopupButtons.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/screens/ScreenTexts.h"
+#include "game/sound/SoundManager.h"
+
+namespace {
+// The slider shows whole percent: a stored 0.375 opens at 37.
+int percentOf(float volume) { return static_cast<int>(volume * 100); }
+}  // namespace
+
+SettingLayer* SettingLayer::create() { return eng::createAutoreleased<SettingLayer>(); }
+
+bool SettingLayer::init() {
+    if (!Node::init()) return false;
+    if (!frame_.open(this, popups::kSettingLayer)) return false;
+    eng::Node* root = frame_.root;
+    screentexts::fill(root, "title", screentexts::kSettingTitle);
+    screentexts::fill(root, "musictext", screentexts::kSettingMusic);
+    screentexts::fill(root, "effecttext", screentexts::kSettingEffect);
+
+    // The close button sounds its click on release, as it also keeps the volumes.
+    wireButton(seek(root, "close"), [this] { closeBtnClick(this); }, false);
+
+    PlayerInfo* player = PlayerInfo::getInstance();
+    backSound_ = dynamic_cast<eng::ui::Slider*>(seek(root, "backsound"));
+    if (backSound_) {
+        backSound_->setTouchEnabled(true);
+        backSound_->setPercent(percentOf(player->getBackMusicVolume()));
+        backSound_->addEventListener([this](eng::Ref* s, eng::ui::Slider::EventType e) { backVolumeListener(s, e); });
+    }
+    effectSound_ = dynamic_cast<eng::ui::Slider*>(seek(root, "effectsound"));
+    if (effectSound_) {
+        effectSound_->setTouchEnabled(true);
+        effectSound_->setPercent(percentOf(player->getEffectMusicVolume()));
+        effectSound_->addEventListener(
+            [this](eng::Ref* s, eng::ui::Slider::EventType e) { effectVolumeListener(s, e); });
+    }
+    return true;
+}
+
+void SettingLayer::backVolumeListener(eng::Ref*, eng::ui::Slider::EventType event) {
+    if (event != eng::ui::Slider::EventType::ON_PERCENTAGE_CHANGED || !backSound_) return;
+    PlayerInfo::getInstance()->setBackMusicVolume(backSound_->getPercent() / 100.0f, false);
+}
+
+void SettingLayer::effectVolumeListener(eng::Ref*, eng::ui::Slider::EventType event) {
+    if (event != eng::ui::Slider::EventType::ON_PERCENTAGE_CHANGED || !effectSound_) return;
+    PlayerInfo::getInstance()->setEffectMusicVolume(effectSound_->getPercent() / 100.0f, false);
+}
+
+void SettingLayer::closeBtnClick(eng::Ref*) {
+    if (frame_.isClosing()) return;
+    SoundManager::getInstance()->playEffectSound("Sound/anjianshengyin.mp3");
+    PlayerInfo* player = PlayerInfo::getInstance();
+    if (backSound_) player->setBackMusicVolume(backSound_->getPercent() / 100.0f, true);
+    if (effectSound_) player->setEffectMusicVolume(effectSound_->getPercent() / 100.0f, true);
+    animationClose();
+}
+
+void SettingLayer::animationClose() { frame_.close(); }
+
+void SettingLayer::animationCloseFun(eng::Node*) { removeFromParent(); }
