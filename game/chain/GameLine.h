@@ -96,7 +96,9 @@ public:
     bool isFailEndState() const { return state == 7; }
     bool isWinWaitState() const { return state == 5; }
     bool isWinEndState() const { return state == 8; }
-    bool isWin() const { return balls.empty() && dealt >= ballCount; }
+    bool isWin() const { return balls.empty() && !hasBallsToDeal(); }
+    // Balls still to come: not yet dealt, or pulled behind step 0 and waiting to be dealt again.
+    bool hasBallsToDeal() const { return dealt < ballCount || !returned.empty(); }
     bool isWinState() const { return isWin(); }
     bool canShoot() const { return true; }
 
@@ -144,6 +146,8 @@ public:
     void scheduleWinEffect(float dt);
     void extrusionBall(float dt);
     void attract(float dt);
+    // Hands the balls pulled behind step 0 back to the dealer, once no shot is sliding in.
+    void returnBehindStart(float dt);
 
     // Index of a ball in the chain (front = 0), -1 when it is not in it.
     int indexOf(const Ball* ball) const;
@@ -157,6 +161,9 @@ public:
     std::vector<Collision_ball> collisions;
     std::vector<Attract_ball> attracts;
     std::vector<Rollback_ball> rollbacks;
+    // Balls pulled behind step 0, in the order they are dealt again (before any new ball). A chain
+    // holds no more than its path can show, however often insertions near the gate pull it back.
+    std::vector<eng::RefPtr<Ball>> returned;
     bool inserting = false;
     bool rollPaused = false;
     int levelId = 0;

@@ -81,6 +81,29 @@ void GameLine::pullBallMove(Ball* ball, int delta) {
         Ball* b = balls[static_cast<std::size_t>(j)].get();
         placeBall(b, b->step + delta);
     }
+    if (balls.back()->step < 0) startJob("returnBehindStart", &GameLine::returnBehindStart);
+}
+
+void GameLine::returnBehindStart(float) {
+    // Only a rolling chain deals; a failing or cleared one has no use for them.
+    if ((state != 2 && state != 3) || balls.empty() || balls.back()->step >= 0) {
+        stopJob("returnBehindStart");
+        return;
+    }
+    // A shot sliding in holds its neighbours; wait until it has joined.
+    if (inserting || !collisions.empty()) return;
+    std::size_t first = balls.size();
+    while (first > 0 && balls[first - 1]->step < 0) --first;
+    std::vector<eng::RefPtr<Ball>> back(balls.begin() + static_cast<std::ptrdiff_t>(first), balls.end());
+    balls.erase(balls.begin() + static_cast<std::ptrdiff_t>(first), balls.end());
+    for (auto& b : back) {
+        removeAttractBall(b.get());
+        std::erase_if(rollbacks, [&b](const Rollback_ball& r) { return r.ball == b; });
+        b->removeFromParent();
+    }
+    // They come back before those returned earlier, which stood behind them.
+    returned.insert(returned.begin(), back.begin(), back.end());
+    stopJob("returnBehindStart");
 }
 
 void GameLine::moveBall(int delta) {
@@ -95,6 +118,16 @@ void GameLine::moveBall(int delta) {
 Ball* GameLine::addBall() {
     GameSceneLink* link = findGameScene();
     if (!link) return nullptr;
+    if (!returned.empty()) {
+        // Dealt once already: the count, the progress bar and the special supply have it.
+        eng::RefPtr<Ball> again = returned.front();
+        returned.erase(returned.begin());
+        addChild(again.get(), 500);
+        again->setSpecialRoll(true);
+        balls.push_back(again);
+        again->setPosition(-100, -100);
+        return again.get();
+    }
     link->addEffectBall();
     Ball* b = getRandomBall();
     if (!b) return nullptr;
@@ -113,7 +146,7 @@ void GameLine::rollInBall(float) {
         stopJob("rollInBall");
         return;
     }
-    if (rolledIn < rollInCount && dealt < ballCount) {
+    if (rolledIn < rollInCount && hasBallsToDeal()) {
         rollInSpeed = kRollInTop - static_cast<float>(rolledIn) * rollInDecrement;
         rollFraction += rollInSpeed * 0.02f;
         const int k = takeWhole(rollFraction);
@@ -149,15 +182,15 @@ void GameLine::pushInBall(float dt) {
     const int k = takeWhole(pushFraction);
     if (!balls.empty()) {
         pushBallMove(backBall(), k);
-        if (dealt >= ballCount || balls.empty() || backBall()->step <= 24) return;
-    } else if (dealt >= ballCount) {
+        if (!hasBallsToDeal() || balls.empty() || backBall()->step <= 24) return;
+    } else if (!hasBallsToDeal()) {
         return;
     }
     if (Ball* b = addBall()) placeBall(b, 0);
 }
 
 void GameLine::scheduleBallNum(float) {
-    if (static_cast<int>(balls.size()) < rollInCount / 2 && dealt < ballCount && !rollPaused &&
+    if (static_cast<int>(balls.size()) < rollInCount / 2 && hasBallsToDeal() && !rollPaused &&
         state == 3) {
         rolledIn = rollInCount / 3;
         stopJob("pushInBall");

@@ -21,6 +21,7 @@ void GameLine::start() {
     for (auto& b : old) b->crush(true, true);
     attracts.clear();
     collisions.clear();
+    returned.clear();
     state = 1;
     startJob("scheduleStartEffect", &GameLine::scheduleStartEffect);
 }

@@ -2,6 +2,9 @@
 // the refill, the recoil and the run-out.
 #include "ChainHarness.h"
 
+#include <algorithm>
+#include <set>
+
 namespace chaintest {
 namespace {
 
@@ -315,6 +318,68 @@ TEST_F(ChainMove, PausingStopsTheRollAndResumingRestartsIt) {
     line->resumeroll();
     frames(31);
     EXPECT_GT(b->step, at);
+}
+
+// Insertions near the gate pull the tail behind step 0; those balls go back to the dealer, so the
+// chain never holds more than its path shows and the level still deals exactly its ball count.
+TEST_F(ChainMove, BallsPulledBehindStep0GoBackToTheDealerAndComeAgainInOrder) {
+    const int n = 500, ballCount = 40;
+    GameLine* line = chain(straightPath(n), ballCount, 10, 50);
+    line->start();
+    ASSERT_TRUE([&] {
+        for (int f = 0; f < 600 && line->state != 3; ++f) frames(1);
+        return line->state == 3;
+    }());
+    // Everything the chain will still show, front first: the balls on the path, then those returned.
+    auto sequence = [line] {
+        std::vector<const Ball*> all;
+        for (const auto& b : line->balls) all.push_back(b.get());
+        for (const auto& b : line->returned) all.push_back(b.get());
+        return all;
+    };
+    std::size_t most = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const auto before = sequence();
+        line->pullBallMove(line->frontBall(), -60);  // a shot slid in near the gate
+        frames(1);
+        for (const auto& b : line->balls) ASSERT_GE(b->step, 0) << "a ball left behind step 0";
+        EXPECT_EQ(sequence(), before) << "no ball lost, none made, the order kept";
+        EXPECT_LE(line->dealt, ballCount);
+        most = std::max(most, line->balls.size());
+        frames(20);
+    }
+    EXPECT_FALSE(line->returned.empty()) << "the pulls sent balls back";
+    EXPECT_LE(most, static_cast<std::size_t>(n / GameLine::kSpacing + 1));
+
+    // A shot sliding in keeps its neighbours where they are until it has joined.
+    line->pullBallMove(line->frontBall(), -60);
+    line->inserting = true;
+    frames(1);
+    EXPECT_LT(line->backBall()->step, 0);
+    line->inserting = false;
+    frames(1);
+    EXPECT_GE(line->backBall()->step, 0);
+
+    // Clearing the chain deals every returned ball again, each once, and the level ends as it would.
+    std::set<const Ball*> seen;
+    std::vector<eng::RefPtr<Ball>> kept;  // so that no address is used twice
+    auto see = [&](Ball* b) {
+        if (seen.insert(b).second) kept.emplace_back(b);
+    };
+    for (const auto& b : line->balls) see(b.get());
+    for (const auto& b : line->returned) see(b.get());
+    for (int f = 0; f < 60 * 120 && !line->isWinWaitState(); ++f) {
+        for (const auto& b : line->balls) see(b.get());
+        if (f % 20 == 0 && !line->balls.empty()) line->burst(line->frontBall());
+        frames(1);
+    }
+    EXPECT_TRUE(line->isWinWaitState());
+    EXPECT_TRUE(line->returned.empty());
+    EXPECT_EQ(line->dealt, ballCount);
+    EXPECT_EQ(level->ballNum, ballCount) << "the progress bar counts each ball once";
+    EXPECT_EQ(level->count("addEffectBall"), ballCount);
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(ballCount));
 }
 
 TEST_F(ChainMove, TypesInOrderOfFirstAppearance) {
