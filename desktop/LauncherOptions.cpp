@@ -36,7 +36,9 @@ LauncherOptions parseLauncherOptions(int argc, char** argv) {
             return "";
         };
         long n = 0;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
             if (!readLong(value(), n) || n < 0) fail("--frames takes a count of frames");

@@ -13,6 +13,7 @@ struct LauncherOptions {
     int level = 0;         // a level id to open directly (1001...); 0 for the usual start
     std::string touches;   // a touch script to replay
     long seed = -1;        // a fixed seed for the random engine, so that a replay repeats
+    bool help = false;     // --help: print the usage and stop
     bool ok = true;
     std::string error;     // why ok is false
 };

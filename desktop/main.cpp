@@ -161,6 +161,10 @@ int runWindow(const Options& o, const TouchScript& touches) {
 
 int main(int argc, char** argv) {
     Options o = parseLauncherOptions(argc, argv);
+    if (o.help && o.ok) {
+        std::fputs(launcherUsage(), stdout);
+        return 0;
+    }
     TouchScript touches;
     std::string why;
     if (o.ok && !o.touches.empty() && !touches.load(o.touches, why)) {

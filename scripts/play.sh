@@ -10,4 +10,9 @@ cmake --build build -j "$jobs" --target orbela
 # The front-end screens are still to come: by default the game opens the first level, and the
 # win and fail screens lead on from there. Any option (e.g. --level 1042) replaces the default.
 [ $# -eq 0 ] && set -- --level 1001
+# Without a display the game runs headless: keep its last frame so that the run shows something.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --save-png "* ]] &&
+   [[ " $* " != *" --help "* ]] && [[ " $* " != *" -h "* ]]; then
+    set -- "$@" --save-png build/headless-frame.png
+fi
 exec build/desktop/orbela "$@"

@@ -39,6 +39,16 @@ TEST(LauncherOptions, ReadsALevelRunHeadless) {
     EXPECT_EQ(plain.seed, -1);
 }
 
+TEST(LauncherOptions, HelpAsksForTheUsageAlone) {
+    for (const char* flag : {"--help", "-h"}) {
+        LauncherOptions o = parse({flag});
+        EXPECT_TRUE(o.ok) << flag << ": " << o.error;
+        EXPECT_TRUE(o.help) << flag;
+        EXPECT_TRUE(o.error.empty()) << flag;
+    }
+    EXPECT_FALSE(parse({"--headless"}).help);
+}
+
 TEST(LauncherOptions, RefusesWhatItCannotRead) {
     const std::vector<std::vector<std::string>> bad = {
         {"--level"},          {"--level", "12"},        {"--level", "1001x"}, {"--frames", "-3"},
