@@ -76,6 +76,8 @@ public:
     Scene* getDrawnScene() const { return running_.get(); }
     bool isInTransition() const;
     std::size_t getSceneStackSize() const { return stack_.size(); }
+    // The scene at depth index of the stack (0 the root), or null past its top.
+    Scene* getSceneAt(std::size_t index) const { return index < stack_.size() ? stack_[index].get() : nullptr; }
     // The first scene starts at once; with a running scene this replaces it.
     void runWithScene(Scene* scene);
     // These take effect in the next frame, after its jobs and actions and before drawing, so a scene

@@ -1,12 +1,13 @@
 #include "game/app/GameScreens.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/host/LoginScene.h"
 #include "game/play/GameScene.h"
+#include "game/sound/SoundManager.h"
 
-eng::Scene* GameScreens::createHomeScene() {
-    eng::log("GameScreens: the home screen is not in the game yet; staying where we are");
-    return nullptr;
-}
+eng::Scene* GameScreens::createHomeScene() { return LoginScene::createScene(); }
 
 eng::Scene* GameScreens::createLevelSelectScene() {
     eng::log("GameScreens: the level select is not in the game yet; staying where we are");
@@ -18,4 +19,31 @@ eng::Scene* GameScreens::createLevelScene(int levelId) { return GameScene::creat
 eng::Node* GameScreens::createGiftDialog() {
     eng::log("GameScreens: the gift boxes are not in the game yet");
     return nullptr;
+}
+
+bool GameScreens::returnToLevelSelect() {
+    eng::Director* director = eng::Director::getInstance();
+    eng::Scene* running = director->getRunningScene();
+    if (!running || !running->getChildByName("GameScene")) return false;
+    const std::size_t depth = director->getSceneStackSize();
+    for (std::size_t i = depth; i-- > 0;) {
+        eng::Scene* scene = director->getSceneAt(i);
+        if (!scene || !scene->getChildByName("MainScene")) continue;
+        for (std::size_t n = depth - 1; n > i; --n) director->popScene();
+        SoundManager::getInstance()->playBackgroundSound("Sound/mainscene.mp3", true);
+        return true;
+    }
+    // No level select beneath (a level opened directly, or none in the game): the home screen at
+    // the root, and a new level select over it when one can be made.
+    eng::Scene* root = director->getSceneAt(0);
+    if (root && root->getChildByName("LoginScene")) {
+        director->popToRootScene();
+    } else if (eng::Scene* home = createHomeScene()) {
+        director->replaceScene(home);
+    } else {
+        return false;
+    }
+    if (eng::Scene* select = createLevelSelectScene()) director->pushScene(select);
+    SoundManager::getInstance()->playBackgroundSound("Sound/mainscene.mp3", true);
+    return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The screens the host's answers open. The home and level-select screens are not in the game yet:
-// asking for them logs a line and opens nothing; a level opens as its own scene.
+// The screens the host's answers open: the home screen, the level select, a level, the gift boxes.
 #include "game/host/ScreenNavigation.h"
 
 class GameScreens : public ScreenFactory {
@@ -9,4 +8,7 @@ public:
     eng::Scene* createLevelSelectScene() override;
     eng::Scene* createLevelScene(int levelId) override;
     eng::Node* createGiftDialog() override;
+    // A level left through "levels" goes back down to the level select it was opened from instead
+    // of stacking another one over it; without one beneath, it goes through the home screen.
+    bool returnToLevelSelect() override;
 };

@@ -14,7 +14,7 @@ class HostBridge {
 public:
     virtual ~HostBridge() = default;
 
-    // Distribution channel; the app-wall button shows only for "market".
+    // Distribution channel; the app-wall button shows only for the channel the build names.
     virtual std::string getChannel() = 0;
     // Country code of the device, "CN" picks simplified Chinese texts.
     virtual std::string getCurrentCountry() = 0;

@@ -29,9 +29,8 @@ auto makeScreen(const char* entry, const char* what, Make make) -> decltype(make
         eng::log("%s: no screens to open the %s with yet", entry, what);
         return nullptr;
     }
-    auto* screen = make(*screens);
-    if (!screen) eng::log("%s: the %s could not be made", entry, what);
-    return screen;
+    // A factory that cannot make the screen says why.
+    return make(*screens);
 }
 
 template <class View>
@@ -72,6 +71,7 @@ void LoginScene::AdvShowCompelete(int target, int id, bool shown) {
         case 2:
             if (!running) return;
             later(running, 0.01f, [director, entry] {
+                if (ScreenFactory* screens = getScreenFactory(); screens && screens->returnToLevelSelect()) return;
                 if (auto* scene = makeScreen(entry, "level select",
                                              [](ScreenFactory& f) { return f.createLevelSelectScene(); }))
                     director->pushScene(scene);

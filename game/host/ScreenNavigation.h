@@ -14,6 +14,9 @@ public:
     virtual eng::Scene* createLevelSelectScene() = 0;     // the level select, "MainScene"
     virtual eng::Scene* createLevelScene(int levelId) = 0;  // a level in play, "GameScene"
     virtual eng::Node* createGiftDialog() = 0;            // the gift boxes, "GiftDialog"
+    // Asked before a new level select is pushed: true when the way to it was found in the scene
+    // stack instead (a level left for the level select it was opened from).
+    virtual bool returnToLevelSelect() { return false; }
 };
 
 // "LoginScene" and "GameOverLayer": show or hide their video button.

@@ -23,4 +23,6 @@ const PopupStyle kSettingLayer{"SettingLayer", "Ui/setting.csb", "back", "temp/S
                                O::Scale, 0, 0, "", false, true};
 const PopupStyle kHelpLayer{"HelpLayer", "Ui/help_1.csb", "back", "temp/helpback.png", 0.2f, 180, false, O::Scale,
                             0, 0, "", false, true};
+const PopupStyle kSignDialog{"SignDialog", "Ui/SignDialog.csb", "back", "temp/achievbox.png", 0.1f, 180, false,
+                             O::Scale, 0, 0, "", false};
 }  // namespace popups

@@ -30,4 +30,5 @@ extern const PopupStyle kGamePauseLayer;
 extern const PopupStyle kResurrection;
 extern const PopupStyle kSettingLayer;
 extern const PopupStyle kHelpLayer;
+extern const PopupStyle kSignDialog;
 }  // namespace popups

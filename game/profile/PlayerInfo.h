@@ -140,6 +140,10 @@ public:
 
     const std::map<int, int>& getMapRecords() const { return mapRecords; }
 
+    // The store and the clock the profile uses; the home screen keeps its lives refill beside it.
+    eng::KeyValueStore& getStore() { return store(); }
+    std::time_t getNow() const { return now(); }
+
 private:
     eng::KeyValueStore& store();
     const swCsvLevel& levels() const;

@@ -1,9 +1,3 @@
 #pragma once
-// A screen whose header shows the lives and the gold ("LoginScene", "MainScene"); the shop
-// refreshes it after a purchase.
-class HeaderView {
-public:
-    virtual ~HeaderView() = default;
-    virtual void updataLove() = 0;
-    virtual void updataGold() = 0;
-};
+// The header interface lives beside the home screen's declaration, at the bottom of the game.
+#include "game/host/HomeViews.h"

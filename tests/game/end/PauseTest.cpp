@@ -152,7 +152,11 @@ TEST_F(PauseTest, LevelsFromThePauseOverlayHideTheChainsAndAskTheHost) {
     host.answerAdverts = false;
     host.entries().postAdvShowCompelete(2, 1, false);
     deliver(5);
-    EXPECT_EQ(running()->getChildByName("GameScene"), level) << "no level select yet: nothing opens";
+    // Opened directly, the level has no level select beneath: the way leads through the home screen.
+    ASSERT_NE(running(), nullptr);
+    EXPECT_EQ(running()->getChildByName("GameScene"), nullptr);
+    EXPECT_NE(running()->getChildByName("LoginScene"), nullptr);
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
 }
 
 // The host answers while the level stands frozen: its deferred step must not wait on the level layer.
