@@ -2,18 +2,14 @@
 
 #include "engine/base/Log.h"
 #include "game/home/SignDialog.h"
+#include "game/screens/HelpLayer.h"
+#include "game/screens/SettingLayer.h"
 
 namespace homedialogs {
 
-eng::Node* createHelp() {
-    eng::log("LoginScene: the help pages are not in the game yet");
-    return nullptr;
-}
+eng::Node* createHelp() { return HelpLayer::create(); }
 
-eng::Node* createSettings() {
-    eng::log("LoginScene: the settings are not in the game yet");
-    return nullptr;
-}
+eng::Node* createSettings() { return SettingLayer::create(); }
 
 eng::Node* createAchievements() {
     eng::log("LoginScene: the achievements are not in the game yet");

@@ -300,3 +300,24 @@ TEST_F(HomeScreen, StartPushesTheLevelSelectAHundredthOfASecondLater) {
 
 }  // namespace
 }  // namespace hometest
+
+namespace hometest {
+namespace {
+
+TEST_F(HomeScreen, HelpAndSettingsOpenOverTheHomeScreenAndTheBackKeyClosesThem) {
+    LoginScene* h = home();
+    ASSERT_NE(h, nullptr);
+    for (const char* button : {"help", "music"}) {
+        const char* popup = std::string(button) == "help" ? "HelpLayer" : "SettingLayer";
+        tapWidget(h, button);
+        ASSERT_NE(child(popup), nullptr) << button;
+        stepper.stepSeconds(0.3);
+        stepper.keyUp(6);
+        stepper.stepSeconds(0.8);
+        EXPECT_EQ(child(popup), nullptr) << popup << " closed by the back key";
+        EXPECT_EQ(hostCalls("showExitAdv"), 0);
+    }
+}
+
+}  // namespace
+}  // namespace hometest
