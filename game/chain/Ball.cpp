@@ -6,6 +6,7 @@
 #include "engine/anim/ArmatureAnimation.h"
 #include "engine/time/Actions.h"
 #include "game/chain/ChainMedia.h"
+#include "game/chain/ColourSymbol.h"
 #include "game/chain/GameLine.h"
 #include "game/chain/MapData.h"
 #include "game/profile/PlayerInfo.h"
@@ -62,6 +63,28 @@ void Ball::setType(int type_) {
         if (rainbowMark) addChild(rainbowMark, 100);
     }
     if (rollBody) chainmedia::animSetColor(rollBody, tintOf(type));
+    updateSymbol();
+}
+
+void Ball::updateSymbol() {
+    const bool wanted = ColourSymbol::frameOf(type) && PlayerInfo::getInstance()->getColourSymbols();
+    if (!wanted) {
+        if (colourSymbol) colourSymbol->removeFromParent();
+        colourSymbol = nullptr;
+        return;
+    }
+    if (colourSymbol && !colourSymbol->setType(type)) {
+        colourSymbol->removeFromParent();
+        colourSymbol = nullptr;
+    }
+    if (!colourSymbol) {
+        colourSymbol = ColourSymbol::create(type);
+        if (!colourSymbol) return;
+        addChild(colourSymbol, 90);
+    }
+    const bool iconShown = effectIcon != nullptr;
+    colourSymbol->setScale(iconShown ? 0.6f : 1.0f);
+    colourSymbol->setPosition(iconShown ? eng::Vec2(15, -15) : eng::Vec2());
 }
 
 void Ball::changeType(int type_) {
@@ -92,13 +115,17 @@ void Ball::addEffectSp() {
         effectAnim->removeFromParent();
         effectAnim = nullptr;
     }
-    if (effect == EFFECT_NONE) return;
+    if (effect == EFFECT_NONE) {
+        if (colourSymbol) updateSymbol();
+        return;
+    }
     effectAnim = chainmedia::animation(kGlowFile, "specialeffect");
     if (effectAnim) {
         chainmedia::animPlay(effectAnim, "Animation1", true);
         addChild(effectAnim);
     }
     if (const char* icon = effectIconFrame(effect)) effectIcon = chainmedia::frameSprite(icon);
+    if (colourSymbol) updateSymbol();
     if (!effectIcon) return;
     addChild(effectIcon, 100);
     if (animateIcon) {

@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 #include "game/chain/BallTypes.h"
 
+class ColourSymbol;
 class MapData;
 class OverlapRect;
 namespace eng {
@@ -24,6 +25,9 @@ public:
     void setType(int type);
     void changeType(int type);
     int getType() const { return type; }
+    // The colour's symbol over the ball while the player has symbols on; in a corner when an
+    // effect icon takes the middle.
+    void updateSymbol();
 
     // --- effect ----------------------------------------------------------------
     void setEffectType(int effect, bool restartClock);
@@ -60,6 +64,7 @@ public:
     eng::Node* rainbowMark = nullptr;   // "caiqiu.png" while the type is 8
     eng::Node* effectIcon = nullptr;    // icon of the effect, child z 100
     eng::Node* effectAnim = nullptr;    // "specialeffect" glow while an effect lasts
+    ColourSymbol* colourSymbol = nullptr;  // the colour's shape, child z 90, while symbols are on
     bool animateIcon = false;
     int type = 0;
     int effect = EFFECT_NONE;

@@ -10,7 +10,9 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "game/chain/Ball.h"
+#include "game/chain/ColourSymbol.h"
 #include "game/play/GameScene.h"
+#include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
 
 namespace {
@@ -212,6 +214,24 @@ void Emitter::addSubline() {
             placeMarkAtLineEnd();
         }
     }
+    updateMarkSymbol();
+}
+
+void Emitter::updateMarkSymbol() {
+    if (!aimMark) return;
+    const int type = curBall ? curBall->getType() : 0;
+    const bool wanted = ColourSymbol::frameOf(type) && PlayerInfo::getInstance()->getColourSymbols();
+    if (markSymbol && (!wanted || !markSymbol->setType(type))) {
+        markSymbol->removeFromParent();
+        markSymbol = nullptr;
+    }
+    if (!wanted || markSymbol) return;
+    markSymbol = ColourSymbol::create(type);
+    if (!markSymbol) return;
+    const eng::Size s = aimMark->getContentSize();
+    // Beside the mark, so the cross stays clear where the shot will meet the chain.
+    markSymbol->setPosition(eng::Vec2(s.width + 10, s.height + 10));
+    aimMark->addChild(markSymbol);
 }
 
 void Emitter::removeSubline() {
@@ -220,6 +240,7 @@ void Emitter::removeSubline() {
     aimLine = nullptr;
     if (aimMark) aimMark->removeFromParent();
     aimMark = nullptr;
+    markSymbol = nullptr;
 }
 
 void Emitter::resetSubLineLenght() {

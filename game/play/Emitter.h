@@ -14,6 +14,7 @@ class Widget;
 }  // namespace eng
 
 class Ball;
+class ColourSymbol;
 class GameScene;
 
 class Emitter : public eng::Layer {
@@ -52,6 +53,8 @@ public:
     void updataSubLine();
     void setSublineLenght(float length, const eng::Vec2& point);
     void resetSubLineLenght();
+    // The aim mark carries the current ball's colour symbol while symbols are on.
+    void updateMarkSymbol();
 
     // Members, named as the game has always named them.
     eng::Node* root = nullptr;
@@ -64,6 +67,7 @@ public:
     eng::RefPtr<Ball> nextBall;
     eng::Sprite* aimLine = nullptr;
     eng::Sprite* aimMark = nullptr;
+    ColourSymbol* markSymbol = nullptr;  // child of aimMark
     eng::Vec2 direction{0, 1};
     bool moving = false;
     bool curArrived = false;

@@ -255,6 +255,7 @@ void GameScene::subLineEffect() {
 }
 
 void GameScene::showSubline(float dt) {
+    for (Emitter* e : emitters) e->updateMarkSymbol();
     sublineTimer += dt;
     if (sublineTimer <= kSublineTime) return;
     sublineTimer = 0;

@@ -81,6 +81,14 @@ public:
     float getBackMusicVolume() const { return backMusicVolume; }
     float getEffectMusicVolume() const { return effectMusicVolume; }
 
+    // --- options of our own, each under its own key; the defaults keep the classic game ---
+    static constexpr const char* kColourSymbolsKey = "opt_colour_symbols";  // off
+    static constexpr const char* kDangerWarningKey = "opt_danger_warning";  // on
+    bool getColourSymbols();
+    void setColourSymbols(bool on, bool keep = true);
+    bool getDangerWarning();
+    void setDangerWarning(bool on, bool keep = true);
+
     // --- scores, levels and records ---
     int getTotalScore();
     void addTotalScore(int n);
@@ -160,6 +168,8 @@ private:
     std::map<int, int> mapRecords;
     float backMusicVolume = 1.0f;
     float effectMusicVolume = 1.0f;
+    int colourSymbols_ = -1;  // the options as read from the store; -1 until first asked
+    int dangerWarning_ = -1;
     int curSceneId = kFirstLevelId;
     std::vector<eng::Color3B> ballColors;
     std::vector<int> rewardReceived;

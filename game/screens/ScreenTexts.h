@@ -8,6 +8,8 @@ namespace screentexts {
 constexpr int kSettingTitle = 401;
 constexpr int kSettingMusic = 402;
 constexpr int kSettingEffect = 403;
+constexpr int kSettingSymbols = 404;
+constexpr int kSettingDanger = 405;
 constexpr int kHelpTitle = 410;
 
 // Sets the text of the Text widget named `name` under root; false when it is missing (nothing set).

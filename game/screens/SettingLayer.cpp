@@ -1,5 +1,6 @@
 #include "game/screens/SettingLayer.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/swCsvMgr.h"
 #include "game/popup/PopupButtons.h"
@@ -10,6 +11,11 @@
 namespace {
 // The slider shows whole percent: a stored 0.375 opens at 37.
 int percentOf(float volume) { return static_cast<int>(volume * 100); }
+
+void showSwitch(eng::Node* root, const char* name, bool on) {
+    if (auto* button = dynamic_cast<eng::ui::Button*>(seek(root, name)))
+        button->loadTextureNormal(on ? "set_switch_on.png" : "set_switch_off.png", eng::ui::Widget::TextureResType::PLIST);
+}
 }  // namespace
 
 SettingLayer* SettingLayer::create() { return eng::createAutoreleased<SettingLayer>(); }
@@ -21,6 +27,8 @@ bool SettingLayer::init() {
     screentexts::fill(root, "title", screentexts::kSettingTitle);
     screentexts::fill(root, "musictext", screentexts::kSettingMusic);
     screentexts::fill(root, "effecttext", screentexts::kSettingEffect);
+    screentexts::fill(root, "symboltext", screentexts::kSettingSymbols);
+    screentexts::fill(root, "dangertext", screentexts::kSettingDanger);
 
     // The close button sounds its click on release, as it also keeps the volumes.
     wireButton(seek(root, "close"), [this] { closeBtnClick(this); }, false);
@@ -39,7 +47,26 @@ bool SettingLayer::init() {
         effectSound_->addEventListener(
             [this](eng::Ref* s, eng::ui::Slider::EventType e) { effectVolumeListener(s, e); });
     }
+
+    symbols_ = player->getColourSymbols();
+    danger_ = player->getDangerWarning();
+    showSwitch(root, "symbols", symbols_);
+    showSwitch(root, "danger", danger_);
+    wireButton(seek(root, "symbols"), [this] { symbolsSwitchClick(this); });
+    wireButton(seek(root, "danger"), [this] { dangerSwitchClick(this); });
     return true;
+}
+
+void SettingLayer::symbolsSwitchClick(eng::Ref*) {
+    symbols_ = !symbols_;
+    PlayerInfo::getInstance()->setColourSymbols(symbols_, false);
+    showSwitch(frame_.root, "symbols", symbols_);
+}
+
+void SettingLayer::dangerSwitchClick(eng::Ref*) {
+    danger_ = !danger_;
+    PlayerInfo::getInstance()->setDangerWarning(danger_, false);
+    showSwitch(frame_.root, "danger", danger_);
 }
 
 void SettingLayer::backVolumeListener(eng::Ref*, eng::ui::Slider::EventType event) {
@@ -58,6 +85,8 @@ void SettingLayer::closeBtnClick(eng::Ref*) {
     PlayerInfo* player = PlayerInfo::getInstance();
     if (backSound_) player->setBackMusicVolume(backSound_->getPercent() / 100.0f, true);
     if (effectSound_) player->setEffectMusicVolume(effectSound_->getPercent() / 100.0f, true);
+    player->setColourSymbols(symbols_, true);
+    player->setDangerWarning(danger_, true);
     animationClose();
 }
 

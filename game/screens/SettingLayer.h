@@ -1,6 +1,7 @@
 #pragma once
-// The settings popup: a music slider and an effect slider. Moving a slider is heard at once; only
-// the close button keeps the volumes, the back key just closes.
+// The settings popup: a music slider and an effect slider, and switches for the colour symbols and
+// the danger warning. Every change holds at once; only the close button keeps them, the back key
+// just closes.
 #include "engine/scene/Node.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widget.h"
@@ -14,6 +15,8 @@ public:
     void backVolumeListener(eng::Ref* sender, eng::ui::Slider::EventType event);
     void effectVolumeListener(eng::Ref* sender, eng::ui::Slider::EventType event);
     void closeBtnClick(eng::Ref* sender);
+    void symbolsSwitchClick(eng::Ref* sender);
+    void dangerSwitchClick(eng::Ref* sender);
     void animationClose() override;
     void animationCloseFun(eng::Node* node);
 
@@ -21,6 +24,8 @@ public:
     eng::ui::Widget* panel() const { return frame_.panel; }
     eng::ui::Slider* backSound() const { return backSound_; }
     eng::ui::Slider* effectSound() const { return effectSound_; }
+    bool symbolsOn() const { return symbols_; }
+    bool dangerOn() const { return danger_; }
 
 protected:
     SettingLayer() = default;
@@ -31,4 +36,6 @@ private:
     PopupFrame frame_;
     eng::ui::Slider* backSound_ = nullptr;
     eng::ui::Slider* effectSound_ = nullptr;
+    bool symbols_ = false;
+    bool danger_ = true;
 };

@@ -1,0 +1,25 @@
+// The player's options beyond the volumes: symbols on the balls for colour-blind players and the
+// warning when a chain nears its end. Read once from the store: every new ball asks. Like the
+// volumes, a change can hold for this run only (keep false) or be stored.
+#include "engine/platform/KeyValueStore.h"
+#include "game/profile/PlayerInfo.h"
+
+bool PlayerInfo::getColourSymbols() {
+    if (colourSymbols_ < 0) colourSymbols_ = store().getBoolForKey(kColourSymbolsKey, false) ? 1 : 0;
+    return colourSymbols_ == 1;
+}
+
+void PlayerInfo::setColourSymbols(bool on, bool keep) {
+    colourSymbols_ = on ? 1 : 0;
+    if (keep) store().setBoolForKey(kColourSymbolsKey, on);
+}
+
+bool PlayerInfo::getDangerWarning() {
+    if (dangerWarning_ < 0) dangerWarning_ = store().getBoolForKey(kDangerWarningKey, true) ? 1 : 0;
+    return dangerWarning_ == 1;
+}
+
+void PlayerInfo::setDangerWarning(bool on, bool keep) {
+    dangerWarning_ = on ? 1 : 0;
+    if (keep) store().setBoolForKey(kDangerWarningKey, on);
+}
