@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/chain/ChainMedia.h"
+#include "game/chain/DangerWarning.h"
 #include "game/chain/GameSceneLink.h"
 #include "game/chain/MapData.h"
 #include "game/chain/OverlapRect.h"
@@ -172,6 +173,7 @@ void GameLine::finishPath() {
         marker->setPosition(mapData->getPos(n - 1));
         marker->setRotation(alpha * 57.29578f);
     }
+    DangerWarning::attach(this, mapData->getPos(n - 1));
 }
 
 int GameLine::stepCount() const { return mapData ? static_cast<int>(mapData->steps.size()) : 0; }
