@@ -25,7 +25,7 @@ from geometry import DesignError  # noqa: E402
 import pathfiles  # noqa: E402
 import render  # noqa: E402
 import tables  # noqa: E402
-from validate import SHOOTER_CLEAR, validate  # noqa: E402
+from validate import SHOOTER_CLEAR, review_marks, validate  # noqa: E402
 
 
 def write_if_changed(path, data):
@@ -82,6 +82,11 @@ class Rasteriser:
         if errors:
             raise DesignError("\n".join(errors))
         return len(self.jobs)
+
+
+def faulty_designs(errors):
+    """The names of the designs the messages speak of."""
+    return {e.split()[1].rstrip(":") for e in errors if e.startswith("design ")}
 
 
 def load_designs(levels_dir):
@@ -203,7 +208,8 @@ def main(argv=None):
         if errors:
             # the map still shows what is wrong before the build stops
             if args.review:
-                svg, w, h = render.review_svg(designs, SHOOTER_CLEAR)
+                svg, w, h = render.review_svg(designs, SHOOTER_CLEAR, marks=review_marks(),
+                                              faulty=faulty_designs(errors))
                 raster.add(svg, os.path.abspath(args.review), w, h)
                 raster.run()
             raise DesignError("\n".join(errors))
@@ -211,7 +217,7 @@ def main(argv=None):
             write_design(d, args.out, raster)
         levels = build_tables(designs, args.levels, args.csv, args.out)
         if args.review:
-            svg, w, h = render.review_svg(designs, SHOOTER_CLEAR)
+            svg, w, h = render.review_svg(designs, SHOOTER_CLEAR, marks=review_marks())
             raster.add(svg, os.path.abspath(args.review), w, h)
         done = raster.run()
         if args.preview:

@@ -203,8 +203,14 @@ def tunnel_svg(o):
 COLOURS = ["#ff9a3c", "#44d1ff"]
 
 
-def review_svg(designs, shooter_clear, cols=5, scale=0.3):
-    """All designs on one sheet: paths, starts (green), ends (red), overlaps (yellow), shooters."""
+def review_svg(designs, shooter_clear, cols=5, scale=0.3, marks=None, faulty=()):
+    """All designs on one sheet: paths, starts (green), ends (red), overlaps (yellow), shooters.
+
+    `marks` gives what the checks measure, drawn so that a fault shows: "hud" the band the HUD covers
+    in any window shape (left, bottom, right, top), "shooter" the radius the turret sweeps, "gate" a
+    function from a path to the mound's ellipse (centre, direction, half-axes), "end" the swirl's
+    radius. Designs named in `faulty` get a red title and frame.
+    """
     cw, ch = W * scale, H * scale
     pad, label = 12, 22
     rows = (len(designs) + cols - 1) // cols
@@ -214,17 +220,30 @@ def review_svg(designs, shooter_clear, cols=5, scale=0.3):
     for k, d in enumerate(designs):
         ox = pad + (k % cols) * (cw + pad)
         oy = pad + (k // cols) * (ch + pad + label)
-        out.append('<text x="%.1f" y="%.1f" font-family="DejaVu Sans" font-size="14" fill="#e8e8e8">%s  %s</text>'
-                   % (ox, oy + 15, d.name, d.title))
+        bad = d.name in faulty
+        out.append('<text x="%.1f" y="%.1f" font-family="DejaVu Sans" font-size="14" fill="%s">%s  %s%s</text>'
+                   % (ox, oy + 15, "#ff6a6a" if bad else "#e8e8e8", d.name, d.title, "  (fails a check)" if bad else ""))
         out.append('<g transform="translate(%.1f,%.1f) scale(%g)">' % (ox, oy + label, scale))
         out.append('<rect width="%d" height="%d" fill="#3a4150"/>' % (W, H))
         out.append('<rect x="30" y="65" width="1220" height="625" fill="none" stroke="#55607a" stroke-width="3"/>')
-        # the score bar hanging from the top edge
-        out.append('<rect x="260" y="0" width="760" height="80" fill="#8a93a8" fill-opacity="0.35"/>')
+        if bad:
+            out.append('<rect width="%d" height="%d" fill="none" stroke="#ff4b4b" stroke-width="10"/>' % (W, H))
+        # the HUD bar hanging from the top edge, as low as any window shape puts it
+        if marks and "hud" in marks:
+            left, bottom, right, top = marks["hud"]
+            x0, y0 = _sv((left, top))
+            out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#c8d0e0" fill-opacity="0.55" '
+                       'stroke="#ffffff" stroke-width="3"/>' % (x0, y0, right - left, top - bottom))
+        else:
+            out.append('<rect x="260" y="0" width="760" height="80" fill="#8a93a8" fill-opacity="0.35"/>')
         for i, (sx, sy) in enumerate(d.shooters):
             x, y = _sv((sx, sy))
             out.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#ffffff" fill-opacity="0.12" stroke="#ffffff" '
                        'stroke-width="4"/>' % (x, y, shooter_clear))
+            if marks and "shooter" in marks:
+                # the whole turret as it turns: barrel, grips and both balls
+                out.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#f7c873" fill-opacity="0.45" stroke="#8a4a22" '
+                           'stroke-width="4"/>' % (x, y, marks["shooter"]))
             out.append('<circle cx="%.1f" cy="%.1f" r="26" fill="#ffffff"/>' % (x, y))
             out.append('<text x="%.1f" y="%.1f" font-family="DejaVu Sans" font-size="40" text-anchor="middle" '
                        'fill="#20242b">%d</text>' % (x, y + 14, i + 1))
@@ -237,6 +256,15 @@ def review_svg(designs, shooter_clear, cols=5, scale=0.3):
                            'stroke-linejoin="round"/>' % (_poly(seg, None, 2), TRACK_WIDTH * 0.8))
             x0, y0 = _sv(p.points[0])
             x1, y1 = _sv(p.points[-1])
+            if marks and "gate" in marks:
+                (cx, cy), (dx, dy), a, b = marks["gate"](p)
+                gx, gy = _sv((cx, cy))
+                out.append('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" transform="rotate(%.1f %.1f %.1f)" '
+                           'fill="#9a8c7a" fill-opacity="0.6" stroke="#3ddc6a" stroke-width="4"/>'
+                           % (gx, gy, a, b, -math.degrees(math.atan2(dy, dx)), gx, gy))
+            if marks and "end" in marks:
+                out.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#6a3a9a" fill-opacity="0.6" stroke="#ff4b4b" '
+                           'stroke-width="4"/>' % (x1, y1, marks["end"]))
             out.append('<circle cx="%.1f" cy="%.1f" r="22" fill="#3ddc6a"/>' % (x0, y0))
             out.append('<circle cx="%.1f" cy="%.1f" r="22" fill="#ff4b4b"/>' % (x1, y1))
         if d.split:

@@ -2,6 +2,7 @@
 import math
 
 from design import LOCAL_STEPS, MIN_SEP
+import screen
 
 BOUNDS = (30.0, 30.0, 1250.0, 655.0)   # left, bottom, right, top
 # the level's score bar hangs from the top edge over x 260..1020, 80 high: balls stay below it
@@ -13,6 +14,12 @@ END_FREE = 30           # steps at each end that no overlap may cover (gate, end
 RADIUS_WINDOW = 8       # steps on each side used to measure the turn radius
 GATE_CLEAR = 65.0       # the gate's rock mound (radius about 62) must not bury other track
 GATE_BACK = 10.0        # the mound sits this far behind the path's first step
+# What is drawn, as the checks against the window and the HUD see it (design points).
+BALL_R = 25.0           # a chain ball
+GATE_ALONG, GATE_ACROSS = 52.0, 64.0   # the gate's rock mound: half-axes of its ellipse (with shadow)
+END_R = 48.0            # the end swirl "entrance1.png", 96 across, on the last step
+SHOOTER_REACH = 82.0    # the turret turns all the way round: barrel, grips and both balls
+SHOOTER_BODY = (-60.0, -56.0, 60.0, 80.0)   # the turret at rest, muzzle up: left, bottom, right, top
 
 
 def _check_path(design, path, errors):
@@ -117,6 +124,114 @@ def _check_gates(design, errors):
                 errors.append("design %s: the gate of path %s stands on shooter %d" % (design.name, path.stem, s + 1))
 
 
+def _gate_frame(path):
+    """Centre and unit direction of a path's gate mound."""
+    (x, y), (dx, dy) = path.points[0], path.dirs[0]
+    return (x - GATE_BACK * dx, y - GATE_BACK * dy), (dx, dy)
+
+
+def _gate_box(path):
+    """Bounding rectangle of the gate mound."""
+    (cx, cy), (dx, dy) = _gate_frame(path)
+    hx = math.hypot(GATE_ALONG * dx, GATE_ACROSS * dy)
+    hy = math.hypot(GATE_ALONG * dy, GATE_ACROSS * dx)
+    return (cx - hx, cy - hy, cx + hx, cy + hy)
+
+
+def _inside(box, rect):
+    return rect[0] <= box[0] and box[2] <= rect[2] and rect[1] <= box[1] and box[3] <= rect[3]
+
+
+def _apart(box, rect):
+    return box[2] <= rect[0] or rect[2] <= box[0] or box[3] <= rect[1] or rect[3] <= box[1]
+
+
+def _on_gate(path, point, grow):
+    """Whether a disc of radius grow at point touches the gate mound."""
+    (cx, cy), (dx, dy) = _gate_frame(path)
+    u = (point[0] - cx) * dx + (point[1] - cy) * dy
+    v = -(point[0] - cx) * dy + (point[1] - cy) * dx
+    return (u / (GATE_ALONG + grow)) ** 2 + (v / (GATE_ACROSS + grow)) ** 2 < 1.0
+
+
+def _check_screens(design, errors):
+    """Every window shape of the launch rule shows the whole design, and the HUD covers none of it."""
+    for shape, visible, hud in screen.views():
+        where = "design %s at %s" % (design.name, shape)
+        for s, (x, y) in enumerate(design.shooters):
+            body = (x + SHOOTER_BODY[0], y + SHOOTER_BODY[1], x + SHOOTER_BODY[2], y + SHOOTER_BODY[3])
+            if not _inside(body, visible):
+                errors.append("%s: shooter %d at (%.0f, %.0f) is cut by the window's edge" % (where, s + 1, x, y))
+            if not screen.disc_clear_of(x, y, SHOOTER_REACH, hud):
+                errors.append("%s: shooter %d at (%.0f, %.0f) turns under the HUD" % (where, s + 1, x, y))
+        for path in design.paths:
+            for i, (x, y) in enumerate(path.points):
+                if not screen.disc_inside(x, y, BALL_R, visible):
+                    errors.append("%s: path %s step %d at (%.0f, %.0f) is cut by the window's edge"
+                                  % (where, path.stem, i, x, y))
+                    break
+            for i, (x, y) in enumerate(path.points):
+                if not screen.disc_clear_of(x, y, BALL_R, hud):
+                    errors.append("%s: path %s step %d at (%.0f, %.0f) runs under the HUD" % (where, path.stem, i, x, y))
+                    break
+            gate = _gate_box(path)
+            if not _inside(gate, visible):
+                errors.append("%s: the gate of path %s is cut by the window's edge" % (where, path.stem))
+            if not _apart(gate, hud):
+                errors.append("%s: the gate of path %s is under the HUD" % (where, path.stem))
+            ex, ey = path.points[-1]
+            if not screen.disc_inside(ex, ey, END_R, visible):
+                errors.append("%s: the end swirl of path %s is cut by the window's edge" % (where, path.stem))
+            if not screen.disc_clear_of(ex, ey, END_R, hud):
+                errors.append("%s: the end swirl of path %s is under the HUD" % (where, path.stem))
+
+
+def _check_markers(design, errors):
+    """Gates and end swirls stand apart, and none covers a ball on another stretch of track."""
+    paths = design.paths
+    own = LOCAL_STEPS + 14     # the stretch that runs out of a gate or into a swirl is its own
+    for k, path in enumerate(paths):
+        for j, other in enumerate(paths):
+            for i, p in enumerate(other.points):
+                if j == k and i < own:
+                    continue
+                if _on_gate(path, p, BALL_R):
+                    errors.append("design %s: the gate of path %s covers step %d of path %s at (%.0f, %.0f)"
+                                  % (design.name, path.stem, i, other.stem, p[0], p[1]))
+                    break
+            end = path.points[-1]
+            for i, p in enumerate(other.points):
+                if j == k and i >= other.count - own:
+                    continue
+                if math.dist(end, p) < END_R + BALL_R:
+                    errors.append("design %s: the end swirl of path %s covers step %d of path %s at (%.0f, %.0f)"
+                                  % (design.name, path.stem, i, other.stem, p[0], p[1]))
+                    break
+            if j <= k:
+                continue
+            if _on_gate(path, other.points[-1], END_R) or _on_gate(other, path.points[-1], END_R):
+                errors.append("design %s: a gate and an end swirl of paths %s and %s stand on each other"
+                              % (design.name, path.stem, other.stem))
+            if math.dist(path.points[-1], other.points[-1]) < 2 * END_R:
+                errors.append("design %s: the end swirls of paths %s and %s stand on each other"
+                              % (design.name, path.stem, other.stem))
+            (ca, _), (cb, _) = _gate_frame(path), _gate_frame(other)
+            if math.dist(ca, cb) < 2 * GATE_ACROSS:
+                errors.append("design %s: the gates of paths %s and %s stand on each other"
+                              % (design.name, path.stem, other.stem))
+        if _on_gate(path, path.points[-1], END_R):
+            errors.append("design %s: the gate and the end swirl of path %s stand on each other" % (design.name, path.stem))
+
+
+def review_marks():
+    """What the review map draws of these checks."""
+    bands = [hud for _, _, hud in screen.views()]
+    hud = (min(b[0] for b in bands), min(b[1] for b in bands if b[1] < screen.H),
+           max(b[2] for b in bands), screen.H)
+    return {"hud": hud, "shooter": SHOOTER_REACH, "end": END_R,
+            "gate": lambda path: _gate_frame(path) + (GATE_ALONG, GATE_ACROSS)}
+
+
 def validate(design):
     """All faults of a design as a list of messages; empty when it is sound."""
     errors = []
@@ -142,6 +257,8 @@ def validate(design):
     for path in design.paths:
         _check_path(design, path, errors)
     _check_gates(design, errors)
+    _check_screens(design, errors)
+    _check_markers(design, errors)
     for a in range(len(design.paths)):
         for b in range(a + 1, len(design.paths)):
             pa, pb = design.paths[a], design.paths[b]

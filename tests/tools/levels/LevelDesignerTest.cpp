@@ -118,6 +118,32 @@ TEST(LevelDesigner, RefusesABadDesignNamingItAndTheFault) {
         {"too short", R"({"name": "bad", "shooters": [[640, 200]],
            "paths": [{"turtle": {"start": [90, 600], "heading": 0, "segments": [["L", 600]]}}]})",
          "steps, outside"},
+        // d15 as it first shipped: its upper shooter turned its muzzle and ball under the HUD.
+        {"shooter under the HUD", R"({"name": "bad", "shooters": [[640, 80], [640, 575]], "split": 2,
+           "paths": [{"serpentine": {"start": [110, 460], "heading": 0, "rows": 3, "length": 1050, "gap": 130,
+                      "turn": "right"}, "tunnels": [[0.42, 0.5]]}]})",
+         "shooter 2 at (640, 575) turns under the HUD"},
+        // d50 as it first shipped: the same, and its gates hung over the window's side edges.
+        {"lanes shooter under the HUD", R"({"name": "bad", "shooters": [[640, 110], [640, 610]], "split": 2,
+           "paths": [{"turtle": {"start": [1220, 460], "heading": 180, "segments": [["A", 110, 30], ["A", 110, -60],
+             ["A", 110, 60], ["A", 110, -60], ["A", 110, 60], ["A", 110, -60], ["A", 110, 60], ["A", 110, -60],
+             ["A", 110, 60], ["A", 110, -60], ["A", 110, 30], ["L", 40]]}}, {"mirror_of": 0, "axis": "xy"}]})",
+         "shooter 2 at (640, 610) turns under the HUD"},
+        {"gate cut by the window's edge", R"({"name": "bad", "shooters": [[640, 180]],
+           "paths": [{"turtle": {"start": [50, 600], "heading": 0, "segments": [["L", 1040], ["A", 120, -180], ["L", 900]]}}]})",
+         "the gate of path bad_1 is cut by the window's edge"},
+        {"end swirl under the HUD", R"({"name": "bad", "shooters": [[640, 255]],
+           "paths": [{"turtle": {"start": [90, 150], "heading": 0, "segments": [["L", 1000], ["A", 120, 180], ["L", 400],
+             ["A", 100, -90], ["L", 110]]}}]})",
+         "the end swirl of path bad_1 is under the HUD"},
+        {"gates on each other", R"({"name": "bad", "shooters": [[640, 360]],
+           "paths": [{"turtle": {"start": [90, 420], "heading": 90, "segments": [["A", 180, -90], ["L", 760], ["A", 180, -90], ["L", 60]]}},
+                     {"mirror_of": 0, "axis": "y"}]})",
+         "the gates of paths bad_1 and bad_2 stand on each other"},
+        {"gate over the next ring", R"({"name": "bad", "shooters": [[640, 340]],
+           "paths": [{"spiral": {"center": [640, 340], "outer": [540, 250], "inner": [190, 120], "turns": 2.2,
+                      "start": 90, "clockwise": true}}]})",
+         "the gate of path bad_1 covers step"},
         {"tunnel over the end", R"({"name": "bad", "shooters": [[640, 180]],
            "paths": [{"turtle": {"start": [90, 600], "heading": 0, "segments": [["L", 1000], ["A", 120, -180], ["L", 900]]},
                       "tunnels": [[0.9, 0.999]]}]})",
@@ -173,8 +199,8 @@ TEST(LevelDesigner, WritesPathsTheGameReadsAndTablesForEveryLevel) {
     DesignerRun d("good");
     // a second design that crosses itself, so one path file carries a bridge
     d.designs(std::string(kGood) + R"(, {"name": "g2", "shooters": [[1000, 330]],
-      "paths": [{"turtle": {"start": [60, 400], "heading": 0, "segments": [
-        ["L", 440], ["A", 100, 270], ["L", 250], ["A", 90, 90], ["L", 300], ["A", 100, 90], ["L", 250]]}}]})",
+      "paths": [{"turtle": {"start": [72, 400], "heading": 0, "segments": [
+        ["L", 428], ["A", 100, 270], ["L", 250], ["A", 90, 90], ["L", 300], ["A", 100, 90], ["L", 250]]}}]})",
               R"([[1, "g1"], [2, "g2"]])");
     DesignerResult r = d.run();
     ASSERT_EQ(r.exitCode, 0) << r.errors;
