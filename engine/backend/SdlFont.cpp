@@ -269,4 +269,10 @@ void Font::setCacheCapacity(std::size_t entries) {
 
 void Font::clearCache() { lru_.clear(); }
 
+std::size_t Font::getMemoryBytes() const {
+    std::size_t bytes = 0;
+    for (const Entry& e : lru_) bytes += e.texture ? e.texture->getMemoryBytes() : 0;
+    return bytes;
+}
+
 }  // namespace eng

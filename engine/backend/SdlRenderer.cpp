@@ -24,8 +24,8 @@ struct SdlRenderer::Registry {
 // An uploaded copy; knows its renderer so that a renderer gone first leaves nothing dangling.
 class SdlDeviceTexture : public DeviceTexture {
 public:
-    SdlDeviceTexture(std::shared_ptr<SdlRenderer::Registry> registry, SDL_Texture* texture)
-        : registry_(std::move(registry)), texture_(texture) {
+    SdlDeviceTexture(std::shared_ptr<SdlRenderer::Registry> registry, SDL_Texture* texture, std::size_t bytes)
+        : registry_(std::move(registry)), texture_(texture), bytes_(bytes) {
         registry_->live.insert(this);
     }
     ~SdlDeviceTexture() override {
@@ -37,11 +37,13 @@ public:
         texture_ = nullptr;
     }
     SDL_Texture* get() const { return texture_; }
+    std::size_t getBytes() const override { return texture_ ? bytes_ : 0; }
     const SdlRenderer::Registry* owner() const { return registry_.get(); }
 
 private:
     std::shared_ptr<SdlRenderer::Registry> registry_;
     SDL_Texture* texture_;
+    std::size_t bytes_;
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : registry_(std::make_shared<Registry>()) {
@@ -101,7 +103,7 @@ void* SdlRenderer::upload(Texture* texture) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
         texture->takeDirtyRect();
-        auto owned = std::make_unique<SdlDeviceTexture>(registry_, t);
+        auto owned = std::make_unique<SdlDeviceTexture>(registry_, t, static_cast<std::size_t>(image.width) * image.height * 4);
         device = owned.get();
         texture->setDeviceTexture(std::move(owned));
     } else if (texture->hasDirtyRect()) {

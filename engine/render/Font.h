@@ -48,6 +48,7 @@ public:
 
     void setCacheCapacity(std::size_t entries);
     std::size_t getCachedTextCount() const { return lru_.size(); }
+    std::size_t getMemoryBytes() const;
     void clearCache();
 
 private:

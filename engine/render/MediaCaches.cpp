@@ -11,6 +11,13 @@ void MediaCaches::useFiles(const FileUtils* files) {
     frames.setPathResolver(resolve);
 }
 
+std::size_t MediaCaches::textureBytes() const {
+    std::size_t bytes = textures.getMemoryBytes() + font.getMemoryBytes();
+    if (auto* recolour = dynamic_cast<RecolourProgram*>(programs.getProgram(RecolourProgram::kName)))
+        bytes += recolour->getMemoryBytes();
+    return bytes;
+}
+
 void MediaCaches::clear() {
     textures.waitForAsyncLoads();
     frames.removeAllSpriteFrames();

@@ -19,6 +19,8 @@ struct MediaCaches {
     void useFiles(const FileUtils* files);
     // Forgets everything loaded (a test's clean start); keeps the file lookup and the key.
     void clear();
+    // Texture memory of everything cached: pictures, sheets, recoloured balls and text.
+    std::size_t textureBytes() const;
 };
 
 }  // namespace eng

@@ -32,6 +32,12 @@ Texture* RecolourProgram::textureFor(Texture* source, const PixelRect& rect, Col
     return e.recoloured.get();
 }
 
+std::size_t RecolourProgram::getMemoryBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, e] : entries_) bytes += e.recoloured->getMemoryBytes();
+    return bytes;
+}
+
 ProgramCache::ProgramCache() { addProgram(RecolourProgram::create(), RecolourProgram::kName); }
 
 void ProgramCache::addProgram(Program* program, const std::string& name) {

@@ -39,6 +39,7 @@ public:
     bool usesNodeOpacity() const override { return false; }
 
     std::size_t getCachedTextureCount() const { return entries_.size(); }
+    std::size_t getMemoryBytes() const;
     // Forgets every recoloured texture (e.g. after the sheets were unloaded).
     void clear() { entries_.clear(); }
 

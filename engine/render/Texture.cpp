@@ -23,6 +23,13 @@ bool Texture::init(Image image, const std::string& name) {
     return true;
 }
 
+std::size_t Texture::getMemoryBytes() const {
+    std::size_t bytes = image_.pixels.capacity();
+    if (device_) bytes += device_->getBytes();
+    if (premultiplied_) bytes += premultiplied_->getMemoryBytes();
+    return bytes;
+}
+
 Texture* Texture::getPremultiplied() {
     if (!premultiplied_) {
         Image p = image_;

@@ -1,6 +1,7 @@
 #pragma once
 // A picture the renderer can draw. The pixels stay in memory (the recolour rule and the text cache
 // read them); the backend uploads them on first use and again after a change.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@ namespace eng {
 class DeviceTexture {
 public:
     virtual ~DeviceTexture() = default;
+    // Bytes the backend holds for it (0 when it cannot tell).
+    virtual std::size_t getBytes() const { return 0; }
 };
 
 struct PixelRect {
@@ -45,6 +48,9 @@ public:
     // The same picture with its colours multiplied by alpha, made on first use: the lighten blend
     // adds src * dst, so transparent texels must carry no colour.
     Texture* getPremultiplied();
+
+    // Pixels kept in memory plus the backend's copy and the premultiplied twin.
+    std::size_t getMemoryBytes() const;
 
     DeviceTexture* getDeviceTexture() const { return device_.get(); }
     void setDeviceTexture(std::unique_ptr<DeviceTexture> device) { device_ = std::move(device); }

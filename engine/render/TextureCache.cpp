@@ -197,6 +197,12 @@ void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& kv) { return kv.second->getReferenceCount() == 1; });
 }
 
+std::size_t TextureCache::getMemoryBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, texture] : textures_) bytes += texture->getMemoryBytes();
+    return bytes;
+}
+
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
 }  // namespace eng

@@ -48,6 +48,8 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
+    // Memory of every cached texture (pixels kept and uploaded copies).
+    std::size_t getMemoryBytes() const;
 
     // Reads and decodes a picture file with this cache's key; usable from any thread.
     static bool loadImageFile(const std::string& path, const SheetKey& key, Image& out, std::string& error);

@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/anim/AnimationDataManager.h"
 #include "engine/audio/RecordingAudio.h"
@@ -293,6 +294,7 @@ void Director::dispatchQueuedInput() {
 // --- frames -----------------------------------------------------------------------
 
 void Director::mainLoop(float dt) {
+    const auto start = std::chrono::steady_clock::now();
     ++frames_;
     deltaTime_ = dt;
     dispatchQueuedInput();
@@ -311,9 +313,22 @@ void Director::mainLoop(float dt) {
         renderer_->endFrame();
     }
     AutoreleasePool::current().drain();
+    lastFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Director::reset() {
+    endScenes();
+    animations_->clear();
+    particles_->clear();
+    media_->clear();
+}
+
+void Director::resetKeepingMedia() {
+    endScenes();
+    media_->textures.waitForAsyncLoads();
+}
+
+void Director::endScenes() {
     input_.clear();
     next_ = nullptr;
     RefPtr<Scene> running = std::move(running_);
@@ -346,14 +361,12 @@ void Director::reset() {
         audio_->stopAllEffects();
         audio_->stopBackgroundMusic();
     }
-    animations_->clear();
-    particles_->clear();
     renderer_ = nullptr;
-    media_->clear();
     paused_ = false;
     animating_ = true;
     frames_ = 0;
     deltaTime_ = 0;
+    lastFrameSeconds_ = 0;
     animationInterval_ = 1.0 / 60.0;
     frameSize_ = {1280, 720};
     designSize_ = {1280, 720};

@@ -118,6 +118,8 @@ public:
     // the drain of the auto-release pool.
     void mainLoop(float dt);
     std::uint64_t getTotalFrames() const { return frames_; }
+    // Wall time of the last mainLoop call: input, logic, the scene change and drawing.
+    double getLastFrameSeconds() const { return lastFrameSeconds_; }
     float getDeltaTime() const { return deltaTime_; }
     // While paused, frames draw but no job or action runs.
     void pause() { paused_ = true; }
@@ -143,6 +145,9 @@ public:
     // picture, and restores the default view (a 1280 x 720 window and design size), so that a test
     // starts clean. File search paths and the sheet key stay.
     void reset();
+    // The same, but the loaded media stay (textures, sheets, recoloured balls, text, animations,
+    // particles, layouts): what one level leaves for the next.
+    void resetKeepingMedia();
 
     // Stamps nodes as they arrive in the tree; keeps equal z-orders stable.
     std::uint64_t nextOrderOfArrival() { return ++arrivals_; }
@@ -151,6 +156,7 @@ public:
     void finishTransition(Scene* transition, Scene* incoming);
 
 private:
+    void endScenes();
     Director();
     ~Director() = delete;
     struct Input {
@@ -192,6 +198,7 @@ private:
     bool displayStats_ = false;
     std::uint64_t frames_ = 0;
     float deltaTime_ = 0;
+    double lastFrameSeconds_ = 0;
     bool paused_ = false;
     bool animating_ = true;
     std::uint64_t arrivals_ = 0;

@@ -46,7 +46,8 @@ bool prepareShippedLevels(const std::string& assetRoot, std::string& error) {
 
 GameScene* openShippedLevel(int levelId, std::uint32_t seed) {
     eng::Director* d = eng::Director::getInstance();
-    d->reset();
+    // The sheet, recoloured balls and layouts of the last level stay, as they do in the game.
+    d->resetKeepingMedia();
     d->getTextureCache()->setArchiveKey(eng::SheetKey{{ORBELA_SHEET_KEY}});
     setView(d);
     orbela::testing::reseedRandomEngine(seed);

@@ -9,7 +9,7 @@ class GameScene;
 
 // False with a reason when the tree lacks what a level needs.
 bool prepareShippedLevels(const std::string& assetRoot, std::string& error);
-// Resets the director, reseeds the game's random engine and runs the level as the scene;
+// Ends the running scenes (the loaded media stay), reseeds the game's random engine and runs the level as the scene;
 // null when the level cannot be built.
 GameScene* openShippedLevel(int levelId, std::uint32_t seed);
 // Ids of the level table, in id order.
