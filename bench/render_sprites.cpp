@@ -79,8 +79,8 @@ void BM_BuildFrameTriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrameTriangles)->Args({2000, 0})->Args({2000, 100})->Args({2000, 1})->Unit(benchmark::kMicrosecond);
 
-// Balls drawn with the recolour program in seven tints: one recoloured texture per tint, so a
-// frame costs one draw call per run of balls of one colour. range(1): balls in a run of one colour.
+// Balls drawn with the recolour program in seven tints: every tint's cells sit in the sheet's band,
+// so the balls stay one batch whatever their colours. range(1): balls in a run of one colour.
 void BM_RecolouredBallsFrame(benchmark::State& state) {
     const Color3B tints[] = {{51, 236, 29}, {251, 52, 42},  {253, 222, 12}, {40, 60, 251},
                              {236, 6, 234}, {255, 164, 75}, {26, 215, 217}};
@@ -103,17 +103,22 @@ void BM_RecolouredBallsFrame(benchmark::State& state) {
         renderer.endFrame();
     }
     state.counters["drawCalls"] = renderer.getLastFrameStats().drawCalls;
-    state.counters["tintTextures"] = double(recolour->getCachedTextureCount());
+    state.counters["cells"] = double(recolour->getCellCount());
+    state.counters["overflowPages"] = double(recolour->getOverflowPageCount());
 }
 BENCHMARK(BM_RecolouredBallsFrame)->Args({2000, 100})->Args({2000, 1})->Unit(benchmark::kMicrosecond);
 
-// First use of a tint: a blank 512 x 512 twin of the sheet and one 60 x 60 frame recoloured into it.
+// First use of a tint: the sheet reserves its band, and one 60 x 60 frame is recoloured into a cell.
 void BM_RecolourOneFrame(benchmark::State& state) {
     SheetScene scene(0);
     uint8_t g = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        RefPtr<Texture> sheet(Texture::createWithImage(scene.sheet->getImage(), "sheet"));
         RefPtr<RecolourProgram> recolour(RecolourProgram::create());
-        benchmark::DoNotOptimize(recolour->textureFor(scene.sheet.get(), {0, 0, 60, 60}, {251, 52, uint8_t(g++)}));
+        state.ResumeTiming();
+        Rect frame(0, 0, 60, 60);
+        benchmark::DoNotOptimize(recolour->textureFor(sheet.get(), frame, {251, 52, uint8_t(g++)}));
         AutoreleasePool::current().drain();
     }
 }

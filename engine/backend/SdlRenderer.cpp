@@ -92,6 +92,11 @@ void* SdlRenderer::upload(Texture* texture) {
     SDL_Renderer* r = registry_->renderer;
     auto* device = dynamic_cast<SdlDeviceTexture*>(texture->getDeviceTexture());
     if (!device || device->owner() != registry_.get() || !device->get()) {
+        if (!texture->hasPixels()) {
+            // Its pixels went with an upload to another renderer; nothing is left to upload here.
+            log("Renderer: texture \"%s\" has no pixels left to upload", texture->getName().c_str());
+            return nullptr;
+        }
         const Image& image = texture->getImage();
         SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
                                            image.height);
@@ -106,7 +111,15 @@ void* SdlRenderer::upload(Texture* texture) {
         auto owned = std::make_unique<SdlDeviceTexture>(registry_, t, static_cast<std::size_t>(image.width) * image.height * 4);
         device = owned.get();
         texture->setDeviceTexture(std::move(owned));
-    } else if (texture->hasDirtyRect()) {
+        texture->takePatches();
+        if (isReleasingPixelsAfterUpload() && texture->isPixelsReleasable()) texture->releasePixels();
+    } else if (texture->hasPatches()) {
+        for (const Texture::Patch& p : texture->takePatches()) {
+            SDL_Rect rect{p.x, p.y, p.pixels.width, p.pixels.height};
+            SDL_UpdateTexture(device->get(), &rect, p.pixels.pixels.data(), p.pixels.width * 4);
+        }
+    }
+    if (texture->hasDirtyRect() && texture->hasPixels()) {
         PixelRect d = texture->takeDirtyRect();
         const Image& image = texture->getImage();
         SDL_Rect rect{d.x, d.y, d.w, d.h};

@@ -40,6 +40,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int w, in
         win->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     }
     win->renderer_ = std::make_unique<SdlRenderer>(win->sdlRenderer_);
+    // The window's renderer is the only one for the whole run: pixels uploaded need not stay.
+    win->renderer_->setReleasePixelsAfterUpload(true);
     return win;
 }
 

@@ -4,6 +4,8 @@
 
 namespace eng {
 
+MediaCaches::MediaCaches() { frames.setBandRows(RecolourProgram::kBandRows); }
+
 void MediaCaches::useFiles(const FileUtils* files) {
     TextureCache::PathResolver resolve;
     if (files) resolve = [files](const std::string& name) { return files->fullPathForFilename(name); };

@@ -11,9 +11,11 @@ class FileUtils;
 
 struct MediaCaches {
     TextureCache textures;
-    SpriteFrameCache frames{textures};
+    SpriteFrameCache frames{textures};  // every sheet reserves a band for recoloured balls
     ProgramCache programs;
     Font font;
+
+    MediaCaches();
 
     // Finds pictures and sheets through the game's search paths (nullptr: names are file paths).
     void useFiles(const FileUtils* files);

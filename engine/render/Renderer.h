@@ -103,6 +103,11 @@ public:
     // Hands the pending batch to the backend.
     void flush();
 
+    // A window's renderer drops the pixels of pictures loaded from files once they are uploaded;
+    // the headless surface keeps them, as its tests read and re-upload them.
+    void setReleasePixelsAfterUpload(bool release) { releasePixels_ = release; }
+    bool isReleasingPixelsAfterUpload() const { return releasePixels_; }
+
     const FrameStats& getFrameStats() const { return current_; }
     const FrameStats& getLastFrameStats() const { return last_; }
 
@@ -130,6 +135,7 @@ private:
     std::vector<int> indices_;
     std::vector<PixelRect> clips_;
     FrameStats current_, last_;
+    bool releasePixels_ = false;
 };
 
 }  // namespace eng

@@ -97,6 +97,7 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& xml, const std
         names.push_back(name);
     }
     sheets_[sheetName] = std::move(names);
+    if (bandRows_ > 0 && !texture->hasBand()) texture->reserveBand(bandRows_);
     return true;
 }
 

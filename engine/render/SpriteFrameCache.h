@@ -17,6 +17,8 @@ public:
 
     // Resolves sheet names to files, as the texture cache does.
     void setPathResolver(TextureCache::PathResolver resolver) { resolver_ = std::move(resolver); }
+    // Rows each sheet's texture reserves below its frames when it loads (see Texture::reserveBand).
+    void setBandRows(int rows) { bandRows_ = rows; }
 
     // Adds every frame of the sheet, with the texture it names (or textureName when given).
     // Returns false, adding nothing, when the sheet or its texture cannot be read.
@@ -36,6 +38,7 @@ public:
 private:
     TextureCache& textures_;
     TextureCache::PathResolver resolver_;
+    int bandRows_ = 0;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     std::unordered_map<std::string, std::vector<std::string>> sheets_;
 };

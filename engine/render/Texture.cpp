@@ -19,12 +19,15 @@ Texture* Texture::createWithImage(Image image, const std::string& name) {
 bool Texture::init(Image image, const std::string& name) {
     if (image.empty()) return false;
     image_ = std::move(image);
+    width_ = image_.width;
+    height_ = image_.height;
     name_ = name;
     return true;
 }
 
 std::size_t Texture::getMemoryBytes() const {
     std::size_t bytes = image_.pixels.capacity();
+    for (const Patch& p : patches_) bytes += p.pixels.pixels.capacity();
     if (device_) bytes += device_->getBytes();
     if (premultiplied_) bytes += premultiplied_->getMemoryBytes();
     return bytes;
@@ -32,6 +35,7 @@ std::size_t Texture::getMemoryBytes() const {
 
 Texture* Texture::getPremultiplied() {
     if (!premultiplied_) {
+        if (!hasPixels()) return this;  // dropped after upload: the plain picture is the best left
         Image p = image_;
         for (std::size_t i = 0; i < p.pixels.size(); i += 4) {
             unsigned a = p.pixels[i + 3];
@@ -40,6 +44,66 @@ Texture* Texture::getPremultiplied() {
         premultiplied_ = createWithImage(std::move(p), name_ + "#premultiplied");
     }
     return premultiplied_.get();
+}
+
+void Texture::releasePixels() {
+    image_.pixels.clear();
+    image_.pixels.shrink_to_fit();
+}
+
+namespace {
+constexpr int kGutter = 2;  // transparent texels around each band picture: no neighbour bleeds in
+}
+
+bool Texture::reserveBand(int rows) {
+    if (hasBand() || rows <= 0 || !hasPixels()) return false;
+    Image grown(width_, height_ + rows);
+    std::copy(image_.pixels.begin(), image_.pixels.end(), grown.pixels.begin());
+    bandTop_ = height_;
+    image_ = std::move(grown);
+    height_ = image_.height;
+    shelfX_ = kGutter;
+    shelfY_ = bandTop_ + kGutter;
+    shelfHeight_ = 0;
+    // A new size: the backend makes a new copy, and the twin is made again.
+    device_.reset();
+    premultiplied_ = nullptr;
+    dirty_ = {};
+    patches_.clear();
+    return true;
+}
+
+PixelRect Texture::allocateInBand(int w, int h) {
+    if (!hasBand() || w <= 0 || h <= 0 || w + 2 * kGutter > width_) return {};
+    if (shelfX_ + w + kGutter > width_) {
+        shelfY_ += shelfHeight_ + kGutter;
+        shelfX_ = kGutter;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h + kGutter > height_) return {};
+    PixelRect r{shelfX_, shelfY_, w, h};
+    shelfX_ += w + kGutter;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return r;
+}
+
+void Texture::writePixels(int x, int y, const Image& src) {
+    if (src.empty() || x < 0 || y < 0 || x + src.width > width_ || y + src.height > height_) return;
+    premultiplied_ = nullptr;
+    if (!hasPixels()) {
+        patches_.push_back({x, y, src});
+        return;
+    }
+    for (int row = 0; row < src.height; ++row)
+        std::copy_n(&src.pixels[static_cast<std::size_t>(row) * src.width * 4], static_cast<std::size_t>(src.width) * 4,
+                    &image_.pixels[(static_cast<std::size_t>(y + row) * width_ + x) * 4]);
+    dirty_ = dirty_.unionWith({x, y, src.width, src.height});
+}
+
+std::vector<Texture::Patch> Texture::takePatches() {
+    std::vector<Patch> out;
+    out.swap(patches_);
+    return out;
 }
 
 Image& Texture::editImage(const PixelRect& changed) {

@@ -1,6 +1,9 @@
 #pragma once
-// A picture the renderer can draw. The pixels stay in memory (the recolour rule and the text cache
-// read them); the backend uploads them on first use and again after a change.
+// A picture the renderer can draw. The backend uploads the pixels on first use and again after a
+// change; a picture loaded from a file may drop its pixels once uploaded (a phone's memory holds the
+// uploaded copy only). A sheet can reserve a band of rows below its frames for pictures made at run
+// time (recoloured ball frames, small pictures of play), so that they draw in the sheet's batches.
+#include <vector>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -33,10 +36,12 @@ public:
     bool init(Image image, const std::string& name);
 
     const std::string& getName() const { return name_; }
-    int getPixelsWide() const { return image_.width; }
-    int getPixelsHigh() const { return image_.height; }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    // False once the pixels were dropped after the upload.
+    bool hasPixels() const { return !image_.pixels.empty(); }
     // Content size in design points: one point per pixel.
-    Size getContentSize() const { return {float(image_.width), float(image_.height)}; }
+    Size getContentSize() const { return {float(width_), float(height_)}; }
     const Image& getImage() const { return image_; }
 
     // Changes pixels in place; the area is uploaded again before the next draw.
@@ -48,6 +53,29 @@ public:
     // The same picture with its colours multiplied by alpha, made on first use: the lighten blend
     // adds src * dst, so transparent texels must carry no colour.
     Texture* getPremultiplied();
+
+    // Whether the backend may drop the pixels once uploaded (pictures loaded from files).
+    void setPixelsReleasable(bool releasable) { releasable_ = releasable; }
+    bool isPixelsReleasable() const { return releasable_; }
+    // Drops the pixels kept in memory; the size stays. Later writes go to the backend as patches.
+    void releasePixels();
+
+    // Adds `rows` transparent rows below the picture as the band (once, while the pixels are in
+    // memory); false when it cannot.
+    bool reserveBand(int rows);
+    int getBandTop() const { return bandTop_; }
+    bool hasBand() const { return bandTop_ >= 0; }
+    // A free w x h rectangle of the band, kept apart from its neighbours by a transparent gutter;
+    // empty when the band is full.
+    PixelRect allocateInBand(int w, int h);
+    // Puts pixels at `at` (the picture's size): into the kept pixels, or as a patch for the backend.
+    void writePixels(int x, int y, const Image& pixels);
+    struct Patch {
+        int x = 0, y = 0;
+        Image pixels;
+    };
+    bool hasPatches() const { return !patches_.empty(); }
+    std::vector<Patch> takePatches();
 
     // Pixels kept in memory plus the backend's copy and the premultiplied twin.
     std::size_t getMemoryBytes() const;
@@ -63,8 +91,13 @@ private:
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&...);
     Image image_;
+    int width_ = 0, height_ = 0;
     std::string name_;
     PixelRect dirty_;
+    bool releasable_ = false;
+    int bandTop_ = -1;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    std::vector<Patch> patches_;
     std::unique_ptr<DeviceTexture> device_;
     RefPtr<Texture> premultiplied_;
 };

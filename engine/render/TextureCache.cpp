@@ -120,6 +120,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     Texture* t = Texture::createWithImage(std::move(image), name);
+    if (t) t->setPixelsReleasable(true);  // the file can give them again
     addTexture(name, t);
     return t;
 }
@@ -162,7 +163,9 @@ void TextureCache::update() {
             continue;
         }
         if (getTextureForKey(d.name)) continue;  // loaded at once meanwhile
-        addTexture(d.name, Texture::createWithImage(std::move(d.image), d.name));
+        Texture* t = Texture::createWithImage(std::move(d.image), d.name);
+        if (t) t->setPixelsReleasable(true);
+        addTexture(d.name, t);
     }
 }
 

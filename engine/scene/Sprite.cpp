@@ -153,10 +153,9 @@ Quad Sprite::buildQuad(const AffineTransform& nodeToWorld, Texture*& drawn) {
     drawn = texture_.get();
     Color3B c = displayedColor_;
     uint8_t a = displayedOpacity_;
+    Rect texels = rect_;
     if (program_ && drawn) {
-        PixelRect pr{int(rect_.origin.x), int(rect_.origin.y), int(rect_.size.width + 0.5f),
-                     int(rect_.size.height + 0.5f)};
-        drawn = program_->textureFor(drawn, pr, displayedColor_);
+        drawn = program_->textureFor(drawn, texels, displayedColor_);
         if (!program_->usesNodeColor()) c = Color3B::white();
         if (!program_->usesNodeOpacity()) a = 255;
     }
@@ -169,10 +168,10 @@ Quad Sprite::buildQuad(const AffineTransform& nodeToWorld, Texture*& drawn) {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (drawn) {
         float tw = float(drawn->getPixelsWide()), th = float(drawn->getPixelsHigh());
-        u0 = rect_.getMinX() / tw;
-        u1 = rect_.getMaxX() / tw;
-        v0 = rect_.getMinY() / th;  // top edge of the rect (rows go down)
-        v1 = rect_.getMaxY() / th;
+        u0 = texels.getMinX() / tw;
+        u1 = texels.getMaxX() / tw;
+        v0 = texels.getMinY() / th;  // top edge of the rect (rows go down)
+        v1 = texels.getMaxY() / th;
     }
     if (flippedX_) std::swap(u0, u1);
     if (flippedY_) std::swap(v0, v1);

@@ -57,25 +57,104 @@ TEST(Recolour, HslRoundTripsEveryPrimaryAndMix) {
     }
 }
 
-TEST(Recolour, ProgramCachesOneTexturePerTintAndFillsOnlyAskedRects) {
-    Image grey(8, 4, {128, 128, 128, 255});
-    RefPtr<Texture> sheet(Texture::createWithImage(grey, "sheet"));
-    ProgramCache programs;
-    Program* p = programs.getProgram(RecolourProgram::kName);
-    ASSERT_NE(p, nullptr);
-    auto* recolour = static_cast<RecolourProgram*>(p);
+// A sheet of varied texels: every lightness, hue and alpha the rule can meet.
+Image variedSheet(int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.set(x, y, {uint8_t(x * 37 + y * 11), uint8_t(x * 5 + y * 53), uint8_t(x * 91 + y * 7), uint8_t(x * 13 + y * 29)});
+    return img;
+}
 
-    EXPECT_EQ(p->textureFor(sheet.get(), {0, 0, 4, 4}, {0, 0, 0}), sheet.get());
-    Texture* red = p->textureFor(sheet.get(), {0, 0, 4, 4}, {255, 0, 0});
-    ASSERT_NE(red, sheet.get());
-    EXPECT_TRUE(near(red->getImage().at(1, 1), {255, 1, 1, 255}, 1));
-    EXPECT_EQ(red->getImage().at(6, 1).a, 0) << "the right half was never asked for";
-    EXPECT_EQ(p->textureFor(sheet.get(), {4, 0, 4, 4}, {255, 0, 0}), red);
-    EXPECT_TRUE(near(red->getImage().at(6, 1), {255, 1, 1, 255}, 1));
-    Texture* blue = p->textureFor(sheet.get(), {0, 0, 4, 4}, {0, 0, 255});
-    EXPECT_NE(blue, red);
-    EXPECT_EQ(recolour->getCachedTextureCount(), 2u);
-    EXPECT_EQ(programs.getProgram("no such program"), nullptr);
+// The texels of `rect` in tex, as the cell's place in the texture holds them.
+Image cellPixels(const Texture* tex, const Rect& rect) {
+    Image out(int(rect.size.width), int(rect.size.height));
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) out.set(x, y, tex->getImage().at(int(rect.origin.x) + x, int(rect.origin.y) + y));
+    return out;
+}
+
+TEST(Recolour, EveryTintOfEveryFrameIsACellOfTheSheetsBandWithTheRulesPixels) {
+    const Image source = variedSheet(64, 40);
+    RefPtr<Texture> sheet(Texture::createWithImage(source, "sheet"));
+    ASSERT_TRUE(sheet->reserveBand(RecolourProgram::kBandRows));  // as a sheet does when it loads
+    ProgramCache programs;
+    auto* recolour = static_cast<RecolourProgram*>(programs.getProgram(RecolourProgram::kName));
+    ASSERT_NE(recolour, nullptr);
+
+    Rect same(3, 4, 10, 9);
+    EXPECT_EQ(recolour->textureFor(sheet.get(), same, {0, 0, 0}), sheet.get()) << "black: the frame as it is";
+    EXPECT_EQ(same.origin.x, 3);
+    EXPECT_EQ(recolour->getCellCount(), 0u);
+
+    const Rect frames[] = {{3, 4, 10, 9}, {20, 0, 16, 16}, {40, 30, 24, 10}};
+    const Color3B tints[] = {{255, 255, 255}, {51, 236, 29}, {251, 52, 42}, {40, 60, 251}, {253, 222, 12}};
+    std::vector<Rect> placed;
+    for (const Rect& f : frames)
+        for (Color3B tint : tints) {
+            Rect r = f;
+            ASSERT_EQ(recolour->textureFor(sheet.get(), r, tint), sheet.get()) << "one texture for every tint";
+            EXPECT_GE(r.origin.y, 40) << "cells lie below the sheet's own frames";
+            EXPECT_EQ(r.size.width, f.size.width);
+            EXPECT_EQ(r.size.height, f.size.height);
+            // Today's rule, run over the whole sheet as a recoloured copy would have it.
+            Image copy(source.width, source.height);
+            recolourRect(source, copy, {int(f.origin.x), int(f.origin.y), int(f.size.width), int(f.size.height)}, tint);
+            EXPECT_EQ(cellPixels(sheet.get(), r).pixels, cellPixels(Texture::createWithImage(copy), f).pixels)
+                << "frame at " << f.origin.x << " tint " << int(tint.r) << "," << int(tint.g) << "," << int(tint.b);
+            for (const Rect& other : placed) EXPECT_FALSE(other.intersectsRect(r)) << "cells never overlap";
+            placed.push_back(r);
+            Rect again = f;
+            recolour->textureFor(sheet.get(), again, tint);
+            EXPECT_EQ(again.origin, r.origin) << "a cell is made once";
+        }
+    EXPECT_EQ(recolour->getCellCount(), 15u);
+    EXPECT_EQ(recolour->getOverflowPageCount(), 0u);
+    EXPECT_EQ(sheet->getBandTop(), 40);
+    // The sheet's own texels are untouched.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(sheet->getImage().at(x, y), source.at(x, y));
+    AutoreleasePool::current().drain();
+}
+
+TEST(Recolour, ASheetWithoutItsPixelsStillRecoloursWhatItShowedAndOverflowsToAPage) {
+    RefPtr<Texture> sheet(Texture::createWithImage(variedSheet(32, 32), "sheet"));
+    ASSERT_TRUE(sheet->reserveBand(64));
+    ProgramCache programs;
+    auto* recolour = static_cast<RecolourProgram*>(programs.getProgram(RecolourProgram::kName));
+    Rect f(2, 2, 8, 8);
+    Rect red = f;
+    recolour->textureFor(sheet.get(), red, {251, 52, 42});
+    // Uploaded and dropped, as a window's renderer does: a new tint of a known frame goes in as a patch.
+    sheet->releasePixels();
+    Rect blue = f;
+    EXPECT_EQ(recolour->textureFor(sheet.get(), blue, {40, 60, 251}), sheet.get());
+    ASSERT_TRUE(sheet->hasPatches());
+    std::vector<Texture::Patch> patches = sheet->takePatches();
+    ASSERT_EQ(patches.size(), 1u);
+    EXPECT_EQ(patches[0].x, int(blue.origin.x));
+    EXPECT_EQ(patches[0].pixels.at(3, 3), recolourTexel(variedSheet(32, 32).at(5, 5), {40, 60, 251}));
+    // A frame never seen before has no texels left to recolour: it draws as it is.
+    Rect unseen(20, 20, 8, 8);
+    EXPECT_EQ(recolour->textureFor(sheet.get(), unseen, {40, 60, 251}), sheet.get());
+    EXPECT_EQ(unseen.origin.x, 20);
+    // A picture without a band puts its cells on a page of their own.
+    RefPtr<Texture> plain(Texture::createWithImage(variedSheet(16, 16), "plain"));
+    Rect p(0, 0, 8, 8);
+    Texture* page = recolour->textureFor(plain.get(), p, {251, 52, 42});
+    ASSERT_NE(page, plain.get());
+    EXPECT_FALSE(plain->hasBand()) << "no band grows under quads already batched";
+    EXPECT_EQ(page->getImage().at(int(p.origin.x) + 1, int(p.origin.y) + 1),
+              recolourTexel(variedSheet(16, 16).at(1, 1), {251, 52, 42}));
+    EXPECT_EQ(recolour->getOverflowPageCount(), 1u);
+    // A flood of tints fills the band, then more pages take the rest.
+    Texture* last = sheet.get();
+    for (int i = 1; i < 2000 && last == sheet.get(); ++i) {
+        Rect r = f;
+        last = recolour->textureFor(sheet.get(), r, {uint8_t(i % 251 + 1), uint8_t(i / 251 + 1), 7});
+    }
+    EXPECT_NE(last, sheet.get()) << "the band filled up";
+    EXPECT_EQ(last, page) << "the page with room takes the cell";
     AutoreleasePool::current().drain();
 }
 
