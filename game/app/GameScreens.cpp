@@ -6,13 +6,11 @@
 #include "game/host/LoginScene.h"
 #include "game/play/GameScene.h"
 #include "game/sound/SoundManager.h"
+#include "game/screens/MainScene.h"
 
 eng::Scene* GameScreens::createHomeScene() { return LoginScene::createScene(); }
 
-eng::Scene* GameScreens::createLevelSelectScene() {
-    eng::log("GameScreens: the level select is not in the game yet; staying where we are");
-    return nullptr;
-}
+eng::Scene* GameScreens::createLevelSelectScene() { return MainScene::createScene(); }
 
 eng::Scene* GameScreens::createLevelScene(int levelId) { return GameScene::createScene(levelId); }
 

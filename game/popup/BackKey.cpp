@@ -25,6 +25,10 @@ const BackKeyTable& homeScreen() {
     };
     return table;
 }
+const BackKeyTable& levelSelect() {
+    static const BackKeyTable table{{"BuyDialog", BackKeyAction::Close}};
+    return table;
+}
 }  // namespace backkey
 
 bool handleBackKey(const BackKeyTable& table) {

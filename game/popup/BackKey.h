@@ -21,6 +21,8 @@ namespace backkey {
 const BackKeyTable& levelInPlay();
 // The home screen.
 const BackKeyTable& homeScreen();
+// The level select (which ignores the key altogether while a life is flying).
+const BackKeyTable& levelSelect();
 }  // namespace backkey
 
 // Runs the table on the running scene's children. True when an entry matched (whether it closed

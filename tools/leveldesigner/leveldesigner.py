@@ -24,6 +24,7 @@ from design import build_design, resolve  # noqa: E402
 from geometry import DesignError  # noqa: E402
 import pathfiles  # noqa: E402
 import render  # noqa: E402
+import maptrail  # noqa: E402
 import tables  # noqa: E402
 from validate import SHOOTER_CLEAR, review_marks, validate  # noqa: E402
 
@@ -148,6 +149,10 @@ def build_tables(designs, levels_dir, csv_dir, out):
     with open(os.path.join(levels_dir, "campaign.json"), encoding="utf-8") as f:
         campaign = json.load(f)
     levels = tables.plan_levels(designs, campaign)
+    try:
+        maptrail.check_buttons([(lv["id"], lv["page"]) + tuple(lv["buttonPos"]) for lv in levels])
+    except maptrail.TrailError as e:
+        raise tables.TableError("csv/section.csv: %s" % e)
     section = tables.section_csv(levels)
     steps = {}
     for d in designs:

@@ -4,7 +4,7 @@ and the checks every shipped table goes through before it lands in the runtime t
 The game's CSV dialect has no quoting: a comma always splits, a bar splits lists,
 the first two lines are headers, a line holds at most 1023 bytes.
 """
-import math
+import maptrail
 
 SECTION_COLUMNS = [
     ("id", "int"), ("page", "int"), ("buttonImage", "frame"), ("buttonPos", "x|y"),
@@ -44,37 +44,6 @@ def pages_of(count, pages):
     return [base + (1 if p < extra else 0) for p in range(pages)]
 
 
-def button_trail(n, page):
-    """Button centres along a three-row winding trail on a 1280 x 720 page picture."""
-    rows = [150.0, 360.0, 570.0]
-    left, right = 170.0, 1110.0
-    r = (rows[1] - rows[0]) / 2.0
-    straight = right - left
-    total = 3 * straight + 2 * math.pi * r
-    out = []
-    for k in range(n):
-        s = total * k / max(1, n - 1)
-        # walk the trail: row, turn, row, turn, row
-        for row in range(3):
-            if s <= straight or row == 2:
-                s = min(s, straight)
-                x = left + s if row % 2 == 0 else right - s
-                y = rows[row] + 16.0 * math.sin(x / 140.0 + page)
-                break
-            s -= straight
-            if s <= math.pi * r:
-                a = s / r
-                cx = right if row % 2 == 0 else left
-                cy = rows[row] + r
-                side = 1 if row % 2 == 0 else -1
-                x = cx + side * r * math.sin(a)
-                y = cy - r * math.cos(a)
-                break
-            s -= math.pi * r
-        out.append((round(x), round(y)))
-    return out
-
-
 def _fmt_num(v):
     return ("%.2f" % v).rstrip("0").rstrip(".")
 
@@ -99,7 +68,10 @@ def plan_levels(designs, campaign):
     for p, n in enumerate(sizes):
         page_of += [p + 1] * n
         slot_in_page += list(range(n))
-    trails = {p + 1: button_trail(n, p + 1) for p, n in enumerate(sizes)}
+    if not 1 <= campaign["pages"] <= maptrail.PAGES:
+        raise TableError("campaign pages %d outside 1..%d" % (campaign["pages"], maptrail.PAGES))
+    # the buttons sit on the road the map pictures draw
+    trails = {p + 1: maptrail.page_buttons(p + 1, n) for p, n in enumerate(sizes)}
     pool, queue, last = [], [], None
     levels = []
     for k in range(count):

@@ -152,11 +152,14 @@ TEST_F(PauseTest, LevelsFromThePauseOverlayHideTheChainsAndAskTheHost) {
     host.answerAdverts = false;
     host.entries().postAdvShowCompelete(2, 1, false);
     deliver(5);
-    // Opened directly, the level has no level select beneath: the way leads through the home screen.
+    // Opened directly, the level has no level select beneath: the way leads through the home screen,
+    // with a new level select over it.
     ASSERT_NE(running(), nullptr);
     EXPECT_EQ(running()->getChildByName("GameScene"), nullptr);
-    EXPECT_NE(running()->getChildByName("LoginScene"), nullptr);
-    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_NE(running()->getChildByName("MainScene"), nullptr);
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
+    ASSERT_NE(director->getSceneAt(0), nullptr);
+    EXPECT_NE(director->getSceneAt(0)->getChildByName("LoginScene"), nullptr);
 }
 
 // The host answers while the level stands frozen: its deferred step must not wait on the level layer.

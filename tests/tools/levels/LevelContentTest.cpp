@@ -89,8 +89,9 @@ TEST(LevelTable, HoldsEveryLevelOnAPageWithRoomForItsButton) {
         EXPECT_GE(r->page, lastPage) << "level " << r->id << " goes back a page";
         lastPage = r->page;
         ASSERT_EQ(r->buttonPos.size(), 2u) << r->id;
-        EXPECT_TRUE(r->buttonPos[0] >= 50 && r->buttonPos[0] <= 1230 && r->buttonPos[1] >= 50 &&
-                    r->buttonPos[1] <= 670)
+        // The 88-wide button stays inside its 1280 x 720 page and below the 96-high header.
+        EXPECT_TRUE(r->buttonPos[0] >= 44 && r->buttonPos[0] <= 1280 - 44 && r->buttonPos[1] >= 44 &&
+                    r->buttonPos[1] <= 720 - 96 - 44)
             << r->id << " button at " << r->buttonPos[0] << "," << r->buttonPos[1];
         byPage[r->page].push_back(r);
     }

@@ -44,10 +44,11 @@ public:
         fs::copy(fs::path(ORBELA_SOURCE_DIR) / "assets/csv", dir_ / "csv");
     }
 
-    void designs(const std::string& list, const std::string& firstTwo) {
+    void designs(const std::string& list, const std::string& firstTwo, int levels = 2, int pages = 1) {
         writeFile(dir_ / "levels/designs.json", "{\"designs\": [" + list + "]}");
         writeFile(dir_ / "levels/campaign.json",
-                  R"({"first_id": 1001, "levels": 2, "pages": 1, "xml_every": 2, "slot_every": 2, "recent": 4,
+                  R"({"first_id": 1001, "levels": )" + std::to_string(levels) + R"(, "pages": )" +
+                      std::to_string(pages) + R"(, "xml_every": 2, "slot_every": 2, "recent": 4,
                       "introduce": )" + firstTwo + R"(,
                       "ramp": {"speed": [[1, 40]], "balls": [[1, 60]], "rollIn": [[1, 12]], "colours": [[1, 3]],
                                "specials": [[1, 2]], "weights": [[1, [1, 2, 3, 0, 0, 0, 0, 0, 0, 0]]]}})");
@@ -192,6 +193,27 @@ TEST(LevelDesigner, RefusesBrokenTablesNamingTheLine) {
         DesignerResult r = d.run();
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(r.errors.find(c.message), std::string::npos) << "exit " << r.exitCode << ": " << r.errors;
+    }
+}
+
+TEST(LevelDesigner, RefusesACampaignWhoseLevelButtonsDoNotFitTheMap) {
+    struct MapCase {
+        const char* label;
+        int levels, pages;
+        const char* message;
+    };
+    const MapCase cases[] = {
+        {"too many levels for one page's road", 40, 1, "buttons on page 1 overlap"},
+        {"more pages than map pictures", 2, 37, "campaign pages 37 outside 1..36"},
+    };
+    for (const MapCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        DesignerRun d("map");
+        d.designs(kGood, R"([[1, "g1"]])", c.levels, c.pages);
+        DesignerResult r = d.run();
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << "exit " << r.exitCode << ": " << r.errors;
+        EXPECT_FALSE(fs::exists(d.out() / "csv/section.csv"));
     }
 }
 

@@ -1,0 +1,408 @@
+#include "game/screens/MainScene.h"
+
+#include <sys/time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/time/Actions.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "game/data/swCsvMgr.h"
+#include "game/host/LoginScene.h"
+#include "game/popup/BackKey.h"
+#include "game/popup/PopupFrame.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/screens/BuyDialog.h"
+#include "game/sound/SoundManager.h"
+
+namespace {
+constexpr const char* kLayout = "Ui/UIMainScene_1.csb";
+constexpr const char* kClick = "Sound/anjianshengyin.mp3";
+constexpr int kFirstLevel = 1001;
+constexpr int kTextFull = 4;  // language text shown instead of the countdown when lives are full
+
+std::string number(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", n);
+    return text;
+}
+
+eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
+eng::Scene* runningScene() { return eng::Director::getInstance()->getRunningScene(); }
+void click() { SoundManager::getInstance()->playEffectSound(kClick); }
+
+std::string fullText() { return swCsvMgr::getInstance()->GetCsvLanguage()->getByID(kTextFull); }
+}  // namespace
+
+eng::Scene* MainScene::createScene() {
+    MainScene* layer = create();
+    if (!layer) return nullptr;
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+MainScene* MainScene::create() { return eng::createAutoreleased<MainScene>(); }
+
+bool MainScene::init() {
+    if (!Layer::init()) return false;
+    setName("MainScene");
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    std::srand(static_cast<unsigned>(now.tv_sec * 1000 + now.tv_usec / 1000));
+    SoundManager::getInstance()->playBackgroundSound("Sound/mainscene.mp3", true);
+
+    root_ = eng::ui::LayoutReader::createNode(kLayout);
+    if (!root_) {
+        eng::log("MainScene: the layout %s did not load; the map stays empty", kLayout);
+        return true;
+    }
+    addChild(root_);
+    placeHeader();
+
+    const eng::Size win = winSize();
+    return_ = eng::ui::Button::create("return_button.png", "", "", TextureResType::PLIST);
+    const eng::Size rs = return_->getContentSize();
+    return_->setPosition({rs.width / 2 + 20, win.height - rs.height / 2 + 3});
+    return_->setScale(0.85f);
+    return_->setVisible(true);
+    return_->addTouchEventListener([this](eng::Ref* s, TouchEventType t) { returnTouchDowm(s, t); });
+    addChild(return_, 20);
+
+    buildStrip();
+    placeLevels();
+
+    keyListener_ = eng::EventListenerKeyboard::create();
+    keyListener_->onKeyReleased = [this](int code) { onKeyReleased(code); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
+
+    if (list_) list_->jumpToPercentHorizontal(caculataItemPrecentInList(list_, marked_));
+    schedule([this](float dt) { tickLives(dt); }, 1.0f, "livesClock");
+    return true;
+}
+
+// --- header ----------------------------------------------------------------------------------------
+
+void MainScene::placeHeader() {
+    eng::ui::Widget* head = seek(root_, "head");
+    if (!head) {
+        eng::log("MainScene: the layout has no header");
+        return;
+    }
+    const eng::Size win = winSize();
+    const eng::Size hs = head->getContentSize();
+    head->setPosition(root_->convertToNodeSpace({win.width / 2 - hs.width / 2, win.height - hs.height}));
+
+    eng::Node* level = seek(head, "level");
+    eng::Node* gold = seek(head, "gold");
+    eng::Node* love = seek(head, "love");
+    if (level) {
+        if (eng::Node* icon = seek(level, "icon")) level_ = dynamic_cast<eng::ui::TextAtlas*>(seek(icon, "level"));
+        if (eng::Node* back = seek(level, "num_back")) exp_ = dynamic_cast<eng::ui::LoadingBar*>(seek(back, "pro"));
+    }
+    if (gold) {
+        if (eng::Node* back = seek(gold, "num_back")) money_ = dynamic_cast<eng::ui::Text*>(seek(back, "money"));
+        goldIcon_ = seek(gold, "icon");
+    }
+    if (love) {
+        loveIcon_ = seek(love, "icon");
+        if (loveIcon_) love_ = dynamic_cast<eng::ui::Text*>(seek(loveIcon_, "love"));
+        if (eng::Node* back = seek(love, "num_back")) time_ = dynamic_cast<eng::ui::Text*>(seek(back, "time"));
+    }
+
+    PlayerInfo* player = PlayerInfo::getInstance();
+    updataExpLevel();
+    updataGold();
+    if (love_) {
+        love_->setString(number(player->getLove()));
+        love_->enableOutline(eng::Color4B(182, 49, 62, 255), 3);
+    }
+    if (time_ && !player->needAutoCollectLove()) time_->setString(fullText());
+    if (loveIcon_) {
+        loveIcon_->setTouchEnabled(true);
+        loveIcon_->addTouchEventListener([this](eng::Ref* s, TouchEventType t) { addloveButtonDown(s, t); });
+    }
+}
+
+void MainScene::updataExpLevel() {
+    PlayerInfo* player = PlayerInfo::getInstance();
+    const int lv = player->getLevel();
+    if (level_) level_->setString(number(lv));
+    if (exp_) {
+        const int need = swCsvMgr::getInstance()->GetCsvLevel()->GetNeedExp(lv);
+        exp_->setPercent(need > 0 ? float(player->getExp()) / float(need) * 100.0f : 100.0f);
+    }
+}
+
+void MainScene::updataGold() {
+    if (money_) money_->setString(number(PlayerInfo::getInstance()->getMoney()));
+}
+
+void MainScene::updataLove() {
+    PlayerInfo* player = PlayerInfo::getInstance();
+    if (love_) love_->setString(number(player->getLove()));
+    if (!player->needAutoCollectLove()) updataLoveTimes("");
+}
+
+void MainScene::updataLoveTimes(const std::string& text) {
+    if (!time_) return;
+    time_->setString(PlayerInfo::getInstance()->needAutoCollectLove() ? text : fullText());
+}
+
+eng::Vec2 MainScene::getGoldPos() const {
+    return goldIcon_ ? goldIcon_->convertToWorldSpaceAR(eng::Vec2()) : eng::Vec2();
+}
+
+eng::Vec2 MainScene::getLovePos() const {
+    return loveIcon_ ? loveIcon_->convertToWorldSpaceAR(eng::Vec2()) : eng::Vec2();
+}
+
+// --- the strip of pages ----------------------------------------------------------------------------
+
+// Pages may be stored smaller than they show (to keep 36 of them in a small texture budget): each
+// is scaled up to the page height, and what sits on it is scaled back down.
+float MainScene::pageScale(const eng::Node* picture) const {
+    const float h = picture ? picture->getContentSize().height : 0;
+    return h > 0 ? kPageHeight / h : 1.0f;
+}
+
+void MainScene::buildStrip() {
+    list_ = dynamic_cast<eng::ui::ListView*>(seek(root_, "list"));
+    if (!list_) {
+        eng::log("MainScene: the layout has no list for the map");
+        return;
+    }
+    list_->setContentSize(winSize());
+    list_->setScrollBarEnabled(false);
+    for (int i = 1; i <= kPages; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "temp/scetion%d.jpg", i);
+        eng::ui::ImageView* picture = eng::ui::ImageView::create(name, TextureResType::LOCAL);
+        picture->setTag(i);
+        picture->setScale(pageScale(picture));
+        list_->pushBackCustomItem(picture);
+        totalWidth_ += picture->getBoundingBox().size.width;
+    }
+}
+
+eng::Node* MainScene::page(int number) const {
+    if (!list_) return nullptr;
+    for (eng::ui::Widget* item : list_->getItems())
+        if (item->getTag() == number) return item;
+    return nullptr;
+}
+
+void MainScene::squeezePass(eng::Node* label) {
+    if (!label) return;
+    const float w = label->getContentSize().width;
+    if (w > kPassWidth) label->setScaleX(kPassWidth / w);
+}
+
+void MainScene::placeLevels() {
+    template_ = seek(root_, "button");
+    if (!template_ || !list_) {
+        eng::log("MainScene: the layout has no level button; no levels on the map");
+        return;
+    }
+    template_->setVisible(false);
+    PlayerInfo* player = PlayerInfo::getInstance();
+    const std::map<int, const csvSection_s*> levels = swCsvMgr::getInstance()->GetCsvSection()->GetAll();
+    const int n = int(levels.size());
+    const int cur = player->getCurSceneID();
+    const bool allDone = n + 999 < cur;
+    marked_ = allDone ? player->getPlaySceneID() : cur;
+
+    int k = 0;
+    for (const auto& [id, r] : levels) {
+        ++k;
+        eng::Node* picture = page(r->page);
+        if (r->page < 1 || r->page > kPages || !picture) {
+            eng::log("MainScene: level %d names page %d, outside 1..%d; it has no place on the map", id, r->page,
+                     kPages);
+            continue;
+        }
+        auto* button = dynamic_cast<eng::ui::Button*>(template_->clone());
+        if (!button) continue;
+        button->setTag(id);
+        button->setVisible(true);
+        eng::ui::Widget* mark = seek(button, "identification");
+        if (mark) mark->setVisible(false);
+        if (id == marked_) {
+            if (mark) {
+                mark->setPosition(mark->getPosition() + eng::Vec2(0, 5));
+                mark->setVisible(true);
+                mark->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                    eng::Spawn::create(eng::MoveBy::create(0.5f, {0, 15}), eng::ScaleBy::create(0.5f, 1.1f)),
+                    eng::Spawn::create(eng::MoveBy::create(0.5f, {0, 15})->reverse(),
+                                       eng::ScaleBy::create(0.5f, 1.1f)->reverse()))));
+            }
+            button->loadTextureNormal("sectionbutton2.png", TextureResType::PLIST);
+            button->setLocalZOrder(1);
+        }
+        if (auto* pass = dynamic_cast<eng::ui::TextAtlas*>(seek(button, "pass"))) {
+            pass->setString(number(k));
+            squeezePass(pass);
+        }
+        button->addTouchEventListener([this](eng::Ref* s, TouchEventType t) { startTouchDowm(s, t); });
+        if (!r->buttonImage.empty()) button->loadTextureNormal(r->buttonImage, TextureResType::PLIST);
+
+        const float scale = pageScale(picture);
+        const float shownHeight = picture->getContentSize().height * scale;
+        if (r->buttonPos.size() >= 2)
+            button->setPosition(eng::Vec2(r->buttonPos[0], r->buttonPos[1] + (shownHeight - kPageHeight) / 2) / scale);
+        button->setScale(1.0f / scale);
+        picture->addChild(button, button->getLocalZOrder());
+        button->setBright(id == kFirstLevel || player->isMapUnlock(id));
+    }
+}
+
+eng::ui::Button* MainScene::levelButton(int levelId) const {
+    const csvSection_s* r = swCsvMgr::getInstance()->GetCsvSection()->GetByID(levelId);
+    eng::Node* picture = r ? page(r->page) : nullptr;
+    return picture ? dynamic_cast<eng::ui::Button*>(picture->getChildByTag(levelId)) : nullptr;
+}
+
+float MainScene::caculataItemPrecentInList(eng::ui::ListView* list, int levelId) const {
+    swCsvSection* table = swCsvMgr::getInstance()->GetCsvSection();
+    const csvSection_s* r = table->GetByID(levelId);
+    if (!r) r = table->GetByID(levelId - 1);
+    if (!r || !list) return 100;
+    float before = 0;
+    for (int i = 1; i < r->page; ++i)
+        if (eng::Node* p = page(i)) before += p->getBoundingBox().size.width;
+    float x = 0;
+    if (eng::Node* picture = page(r->page))
+        if (eng::Node* button = picture->getChildByTag(r->id)) x = button->getPositionX() * pageScale(picture);
+    const float w = list->getContentSize().width;
+    const float scrollable = std::max(0.0f, totalWidth_ - w);
+    const float offset = std::max(0.0f, before + x - w / 2);
+    // A strip no wider than the window has nothing to scroll: it stays at its left end.
+    if (scrollable <= 0) return 0;
+    return std::min(scrollable, offset) / scrollable * 100.0f;
+}
+
+// --- touches and keys ------------------------------------------------------------------------------
+
+void MainScene::startTouchDowm(eng::Ref* sender, TouchEventType event) {
+    if (busy_) return;
+    if (event == TouchEventType::BEGAN) {
+        click();
+        return;
+    }
+    if (event != TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    if (!button) return;
+    const int id = button->getTag();
+    PlayerInfo* player = PlayerInfo::getInstance();
+    if (id != kFirstLevel && !player->isMapUnlock(id)) return;
+    if (player->getMapPass(id)) {
+        LoginScene::showCountfullAdv(3, id);
+        return;
+    }
+    if (player->hasLove(1)) {
+        spendLife(id);
+        return;
+    }
+    if (eng::Scene* running = runningScene()) running->addChild(BuyDialog::create(0));
+}
+
+void MainScene::spendLife(int levelId) {
+    PlayerInfo::getInstance()->useLove(1);
+    busy_ = true;
+    eng::Scene* running = runningScene();
+    if (!running) running = getScene();
+    if (!running) return;
+    const eng::Vec2 at = getLovePos();
+
+    eng::Sprite* heartA = eng::Sprite::createWithSpriteFrameName("buyloveone.png");
+    if (!heartA) heartA = eng::Sprite::create();
+    heartA->setPosition(at);
+    running->addChild(heartA, 101);
+    heartA->runAction(eng::Sequence::create(eng::Spawn::create(eng::ScaleTo::create(0.2f, 1.5f), eng::FadeOut::create(0.2f)),
+                                            eng::RemoveSelf::create()));
+
+    eng::Sprite* heartB = eng::Sprite::createWithSpriteFrameName("buyloveone.png");
+    if (!heartB) heartB = eng::Sprite::create();
+    heartB->setName("flyingHeart");
+    heartB->setTag(levelId);
+    heartB->setPosition(at);
+    heartB->setCascadeOpacityEnabled(true);
+    running->addChild(heartB, 101);
+
+    if (love_) {
+        love_->setString(number(std::atoi(love_->getString().c_str()) - 1));
+        love_->runAction(eng::Sequence::create(eng::ScaleTo::create(0.05f, 1.5f), eng::ScaleTo::create(0.05f, 1.0f)));
+        eng::ui::Text* minus = eng::ui::Text::create("-" + number(1), love_->getFontName(), love_->getFontSize());
+        const eng::Color4B c = love_->getTextColor();
+        minus->setTextColor(c);
+        minus->enableOutline(eng::Color4B(182, 49, 62, 255), 3);
+        minus->setName("minus");
+        minus->setPosition({heartB->getContentSize().width / 2, heartB->getContentSize().height / 2});
+        heartB->addChild(minus);
+    }
+    heartB->runAction(eng::Sequence::create(
+        eng::Spawn::create(eng::EaseSineOut::create(eng::MoveBy::create(kHeartFlight, {0, -100})),
+                           eng::FadeOut::create(kHeartFlight)),
+        eng::CallFuncN::create([this](eng::Node* n) { useLoveCallFun(n); })));
+
+    if (eng::ParticleSystem* sparks = eng::ParticleSystem::create("particles/love_use.plist")) {
+        sparks->setAutoRemoveOnFinish(true);
+        sparks->setPosition(at);
+        running->addChild(sparks, 100);
+    }
+}
+
+void MainScene::useLoveCallFun(eng::Node* heart) {
+    busy_ = false;
+    const int id = heart->getTag();
+    heart->removeFromParent();
+    LoginScene::showCountfullAdv(3, id);
+}
+
+void MainScene::returnTouchDowm(eng::Ref*, TouchEventType event) {
+    if (busy_) return;
+    if (event == TouchEventType::BEGAN) click();
+    if (event == TouchEventType::ENDED) eng::Director::getInstance()->popToRootScene();
+}
+
+void MainScene::addloveButtonDown(eng::Ref*, TouchEventType event) {
+    if (event != TouchEventType::ENDED || busy_) return;
+    click();
+    if (eng::Scene* running = runningScene()) running->addChild(BuyDialog::create(0));
+}
+
+void MainScene::onKeyReleased(int keyCode) {
+    if (keyCode != int(eng::KeyCode::Back) || busy_) return;
+    if (handleBackKey(backkey::levelSelect())) return;
+    eng::Director::getInstance()->popToRootScene();
+}
+
+void MainScene::tickLives(float dt) {
+    if (LivesClock* clock = findLivesClock()) clock->tickLives(dt);
+}
+
+// Coming back from a level or the shop: the header catches up with the profile.
+void MainScene::onEnter() {
+    Layer::onEnter();
+    if (entered_) {
+        updataLove();
+        updataGold();
+        updataExpLevel();
+        if (!PlayerInfo::getInstance()->needAutoCollectLove()) updataLoveTimes("");
+    }
+    entered_ = true;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The level select: the player header above a strip of 36 map pages, each level a button on its
+// page's road. Locked levels are dim, the level to play next carries a bobbing marker; a tap on an
+// open level starts it, for free when it was passed before, else for one life that flies off the
+// header; without lives the shop opens. The home screen's lives clock runs on from here.
+#include <string>
+
+#include "engine/scene/Layer.h"
+#include "engine/ui/Widget.h"
+#include "game/screens/HeaderView.h"
+
+namespace eng {
+class EventListenerKeyboard;
+class Scene;
+namespace ui {
+class Button;
+class ListView;
+class LoadingBar;
+class Text;
+class TextAtlas;
+}  // namespace ui
+}  // namespace eng
+
+class MainScene : public eng::Layer, public HeaderView, public LivesTimerView {
+public:
+    using TouchEventType = eng::ui::Widget::TouchEventType;
+    using TextureResType = eng::ui::Widget::TextureResType;
+    static constexpr int kPages = 36;
+    static constexpr float kPageHeight = 720.0f;   // a page's height in design points
+    static constexpr float kPassWidth = 80.0f;     // a level number wider than this is squeezed
+    static constexpr float kHeartFlight = 1.0f;
+
+    static eng::Scene* createScene();
+    static MainScene* create();
+    bool init() override;
+
+    // Header.
+    void updataExpLevel();
+    void updataGold() override;
+    void updataLove() override;
+    void updataLoveTimes(const std::string& text) override;
+    eng::Vec2 getGoldPos() const;
+    eng::Vec2 getLovePos() const;
+
+    // Where in the strip (0 left end .. 100 right end) the level's button stands in the middle.
+    float caculataItemPrecentInList(eng::ui::ListView* list, int levelId) const;
+    // Squeezes a level number wider than kPassWidth to that width.
+    static void squeezePass(eng::Node* label);
+
+    void startTouchDowm(eng::Ref* sender, TouchEventType event);
+    void returnTouchDowm(eng::Ref* sender, TouchEventType event);
+    void addloveButtonDown(eng::Ref* sender, TouchEventType event);
+    void useLoveCallFun(eng::Node* heart);
+    void onKeyReleased(int keyCode);
+
+    void onEnter() override;
+    // Once a second: the home screen beneath stands still, so this screen drives its lives clock.
+    void tickLives(float dt);
+
+    bool isBusy() const { return busy_; }
+    float getTotalWidth() const { return totalWidth_; }
+    eng::Node* layoutRoot() const { return root_; }
+    eng::ui::ListView* list() const { return list_; }
+    eng::ui::Button* returnButton() const { return return_; }
+    // The button of a level, or null when it has none (no record, or a page off the map).
+    eng::ui::Button* levelButton(int levelId) const;
+    // The level that carries the marker.
+    int markedLevel() const { return marked_; }
+    eng::ui::Text* loveText() const { return love_; }
+    eng::ui::Text* timeText() const { return time_; }
+
+protected:
+    MainScene() = default;
+    template <class T, class... A>
+    friend T* eng::createAutoreleased(A&&...);
+
+private:
+    void placeHeader();
+    void buildStrip();
+    void placeLevels();
+    void spendLife(int levelId);
+    eng::Node* page(int number) const;
+    float pageScale(const eng::Node* picture) const;
+
+    eng::Node* root_ = nullptr;
+    eng::ui::ListView* list_ = nullptr;
+    eng::ui::Widget* template_ = nullptr;
+    eng::ui::Button* return_ = nullptr;
+    eng::ui::TextAtlas* level_ = nullptr;
+    eng::ui::LoadingBar* exp_ = nullptr;
+    eng::ui::Text* money_ = nullptr;
+    eng::ui::Text* love_ = nullptr;
+    eng::ui::Text* time_ = nullptr;
+    eng::ui::Widget* goldIcon_ = nullptr;
+    eng::ui::Widget* loveIcon_ = nullptr;
+    eng::EventListenerKeyboard* keyListener_ = nullptr;
+    bool busy_ = false;
+    bool entered_ = false;
+    float totalWidth_ = 0;
+    int marked_ = 0;
+};

@@ -1,0 +1,379 @@
+// The level select over the shipped map: which levels are open and marked, what a tap costs, the
+// flying heart and the busy time, the back key and the return button, the scroll to the level to
+// play, the header's refreshers. With ORBELA_SAVE_FRAMES set to a folder the run leaves
+// levelselect_page1.png, levelselect_page20.png and levelselect_level.png there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/RecordingAudio.h"
+#include "engine/backend/HeadlessSurface.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventListener.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Stepper.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "game/app/GameScreens.h"
+#include "game/data/swCsvMgr.h"
+#include "game/host/LoginScene.h"
+#include "game/host/ScriptedHost.h"
+#include "game/popup/PopupFrame.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/screens/BuyDialog.h"
+#include "game/screens/MainScene.h"
+#include "game/sound/SoundManager.h"
+#include "game/support/ShippedTree.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr int kBack = 6;
+
+void loadTable(const char* name, int probe) {
+    swCsvMgr* tables = swCsvMgr::getInstance();
+    bool loaded = std::string(name) == "language" ? tables->GetCsvLanguage()->GetByID(probe) != nullptr
+                                                  : tables->GetCsvLevel()->GetNeedExp(probe) > 0;
+    if (loaded) return;
+    std::vector<uint8_t> bytes =
+        eng::Director::getInstance()->getFileUtils()->getDataFromFile(std::string("csv/") + name + ".csv");
+    tables->LoadCsvData(name, bytes.data(), bytes.size());
+}
+
+class LevelSelect : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director = eng::Director::getInstance();
+        director->reset();
+        if (!shipped::isBuilt()) GTEST_SKIP() << "no runtime tree at " << ORBELA_ASSET_ROOT;
+        savedRoot = shipped::load(director);
+        if (HasFailure()) return;
+        loadTable("language", 4);
+        loadTable("level", 1);
+        swCsvMgr::getInstance()->GetCsvLanguage()->setLocaleSource([] { return false; }, [] { return std::string(); });
+        SoundManager::getInstance()->setAudioEngine(&audio);
+        store = std::make_unique<eng::KeyValueStore>((std::filesystem::path(dir.path()) / "profile.db").string());
+        PlayerInfo::Services services;
+        services.store = store.get();
+        services.levels = swCsvMgr::getInstance()->GetCsvLevel();
+        services.clock = [] { return std::time_t(1773489600); };
+        PlayerInfo::setInstance(new PlayerInfo(services));
+        LoginScene::setHost(&host);
+        LoginScene::setScreenFactory(&screens);
+        home = eng::Scene::create();
+        home->setName("home");
+        director->runWithScene(home);
+        stepper.step(1);
+    }
+    void TearDown() override {
+        LoginScene::setHost(nullptr);
+        LoginScene::setScreenFactory(nullptr);
+        SoundManager::getInstance()->setAudioEngine(nullptr);
+        director->reset();
+        PlayerInfo::setInstance(nullptr);
+        store.reset();
+        if (!savedRoot.empty()) director->getFileUtils()->setAssetRoot(savedRoot);
+    }
+
+    static PlayerInfo* player() { return PlayerInfo::getInstance(); }
+    eng::Scene* running() const { return director->getRunningScene(); }
+    eng::Node* child(const char* name) const { return running() ? running()->getChildByName(name) : nullptr; }
+
+    // Opens the level select over the home scene, as the start button does.
+    MainScene* open() {
+        LoginScene::AdvShowCompelete(2, 0, false);
+        stepper.step(3);
+        return dynamic_cast<MainScene*>(child("MainScene"));
+    }
+    void setLives(int n) {
+        player()->useLove(player()->getLove());
+        player()->addLoveWithOutLimit(n);
+    }
+    eng::Vec2 where(eng::Node* node) const { return node->convertToWorldSpaceAR(eng::Vec2()); }
+    void tap(eng::Node* node) {
+        stepper.tap(where(node));
+        stepper.step(2);
+    }
+    // Scrolls the map so that the level's button is on screen, and taps it.
+    void tapLevel(MainScene* select, int id) {
+        select->list()->jumpToPercentHorizontal(select->caculataItemPrecentInList(select->list(), id));
+        stepper.step(1);
+        eng::ui::Button* b = select->levelButton(id);
+        ASSERT_NE(b, nullptr) << id;
+        tap(b);
+    }
+    int calls(const HostCall& call) const {
+        int n = 0;
+        for (const auto& c : host.calls) n += c == call;
+        return n;
+    }
+    void save(const char* name) {
+        const char* folder = std::getenv("ORBELA_SAVE_FRAMES");
+        if (!folder) return;
+        if (!surface) surface = eng::HeadlessSurface::create(1280, 720);
+        director->setRenderer(&surface->getRenderer());
+        stepper.step(1);
+        director->setRenderer(nullptr);
+        surface->savePng(std::string(folder) + "/" + name);
+    }
+
+    eng::Director* director = nullptr;
+    std::string savedRoot;
+    eng::RecordingAudio audio;
+    test::TempDir dir;
+    std::unique_ptr<eng::KeyValueStore> store;
+    ScriptedHost host;
+    GameScreens screens;
+    eng::Scene* home = nullptr;
+    eng::Stepper stepper;
+    std::unique_ptr<eng::HeadlessSurface> surface;
+};
+
+TEST_F(LevelSelect, AFreshProfileOpensOnLevelOneBrightAndMarkedTheRestLocked) {
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->getName(), "MainScene");
+    EXPECT_EQ(audio.currentMusic(), "Sound/mainscene.mp3");
+    eng::ui::Button* first = select->levelButton(1001);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isBright());
+    EXPECT_EQ(select->markedLevel(), 1001);
+    eng::Node* mark = seek(first, "identification");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_GT(mark->getNumberOfRunningActions(), 0u) << "the marker bobs";
+    for (int id : {1002, 1100, 1680}) {
+        eng::ui::Button* b = select->levelButton(id);
+        ASSERT_NE(b, nullptr) << id;
+        EXPECT_FALSE(b->isBright()) << id;
+        EXPECT_FALSE(seek(b, "identification")->isVisible()) << id;
+    }
+    // The strip is the 36 pages side by side, each shown 1280 x 720.
+    EXPECT_EQ(select->list()->getItems().size(), 36u);
+    EXPECT_FLOAT_EQ(select->getTotalWidth(), 36 * 1280.0f);
+    ASSERT_NE(select->timeText(), nullptr);
+    ASSERT_NE(select->loveText(), nullptr);
+    EXPECT_EQ(select->timeText()->getString(), "Full");
+    // A locked level does nothing but click.
+    tapLevel(select, 1002);
+    EXPECT_EQ(audio.effectPlayCount("Sound/anjianshengyin.mp3"), 1);
+    EXPECT_EQ(player()->getLove(), 5);
+    EXPECT_TRUE(host.calls.empty() || calls(HostCall("showCountfullAdv", 3, 1002)) == 0);
+    EXPECT_EQ(child("BuyDialog"), nullptr);
+    save("levelselect_page1.png");
+}
+
+TEST_F(LevelSelect, AfterTheProfileStartUpEveryLevelIsOpenAndStartsWithoutALife) {
+    ASSERT_TRUE(player()->init());
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    for (int id : {1002, 1350, 1680}) EXPECT_TRUE(select->levelButton(id)->isBright()) << id;
+    for (int id : {1001, 1377}) {
+        tapLevel(select, id);
+        EXPECT_FALSE(select->isBusy());
+        EXPECT_EQ(calls(HostCall("showCountfullAdv", 3, id)), 1) << id;
+    }
+    EXPECT_EQ(player()->getLove(), 5);
+}
+
+TEST_F(LevelSelect, WithoutLivesAnUnpassedLevelOpensTheShopAndSpendsNothing) {
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    setLives(0);
+    tapLevel(select, 1001);
+    auto* shop = dynamic_cast<BuyDialog*>(child("BuyDialog"));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->opener(), 0);
+    EXPECT_EQ(player()->getLove(), 0);
+    EXPECT_FALSE(select->isBusy());
+    EXPECT_EQ(calls(HostCall("showCountfullAdv", 3, 1001)), 0);
+    // The back key closes the shop and leaves the map where it is.
+    stepper.keyUp(kBack);
+    stepper.step(60);
+    EXPECT_EQ(child("BuyDialog"), nullptr);
+    EXPECT_EQ(child("MainScene"), select);
+}
+
+TEST_F(LevelSelect, TheLastLifeShowsZeroAtOnceAndTheLevelOpensASecondLater) {
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    setLives(1);
+    select->updataLove();
+    host.answerAdverts = true;
+    tapLevel(select, 1001);
+    EXPECT_TRUE(select->isBusy());
+    EXPECT_EQ(player()->getLove(), 0);
+    EXPECT_EQ(select->loveText()->getString(), "0");
+    eng::Node* heart = child("flyingHeart");
+    ASSERT_NE(heart, nullptr);
+    EXPECT_EQ(heart->getTag(), 1001);
+    auto* minus = dynamic_cast<eng::ui::Text*>(heart->getChildByName("minus"));
+    ASSERT_NE(minus, nullptr);
+    EXPECT_EQ(minus->getString(), "-1");
+    EXPECT_TRUE(heart->isCascadeOpacityEnabled());
+
+    // 2 frames of the tap are gone; the heart flies 60 frames.
+    stepper.step(54);
+    EXPECT_EQ(calls(HostCall("showCountfullAdv", 3, 1001)), 0) << "not before the heart is gone";
+    EXPECT_NE(child("flyingHeart"), nullptr);
+    ASSERT_TRUE(stepper.stepUntil([&] { return calls(HostCall("showCountfullAdv", 3, 1001)) == 1; }, 10));
+    EXPECT_FALSE(select->isBusy());
+    EXPECT_EQ(child("flyingHeart"), nullptr);
+    LoginScene::deliverHostEntries(1.0f / 60);
+    ASSERT_TRUE(stepper.stepUntil([&] { return child("GameScene") != nullptr; }, 60));
+    stepper.step(90);
+    save("levelselect_level.png");
+}
+
+TEST_F(LevelSelect, WhileTheHeartFliesTapsAndTheBackKeyAreIgnored) {
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    setLives(3);
+    tapLevel(select, 1001);
+    ASSERT_TRUE(select->isBusy());
+    tap(select->levelButton(1001));
+    tap(select->returnButton());
+    stepper.keyUp(kBack);
+    stepper.step(2);
+    EXPECT_EQ(player()->getLove(), 2) << "one life only";
+    EXPECT_EQ(child("MainScene"), select) << "neither the return button nor the back key left";
+    EXPECT_EQ(child("BuyDialog"), nullptr);
+    stepper.step(70);
+    EXPECT_FALSE(select->isBusy());
+    EXPECT_EQ(calls(HostCall("showCountfullAdv", 3, 1001)), 1);
+}
+
+TEST_F(LevelSelect, TheReturnButtonAndTheBackKeyGoHome) {
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    tap(select->returnButton());
+    stepper.step(2);
+    EXPECT_EQ(running(), home);
+    select = open();
+    ASSERT_NE(select, nullptr);
+    stepper.keyUp(kBack);
+    stepper.step(2);
+    EXPECT_EQ(running(), home);
+}
+
+TEST(LevelSelectPass, ALevelNumberWiderThan80IsSqueezedTo80) {
+    struct Case {
+        float width, scaleX;
+    } cases[] = {{120, 80.0f / 120}, {81, 80.0f / 81}, {80, 1}, {60, 1}};
+    for (const Case& c : cases) {
+        eng::RefPtr<eng::Node> label(eng::Node::create());
+        label->setContentSize({c.width, 36});
+        MainScene::squeezePass(label.get());
+        EXPECT_FLOAT_EQ(label->getScaleX(), c.scaleX) << c.width;
+        EXPECT_FLOAT_EQ(label->getScaleY(), 1) << c.width;
+        EXPECT_FLOAT_EQ(label->getContentSize().width * label->getScaleX(), std::min(c.width, 80.0f));
+    }
+}
+
+TEST_F(LevelSelect, OnceEveryLevelIsPassedTheMarkerAndTheScrollFollowTheLevelPlayedLast) {
+    ASSERT_TRUE(player()->init());
+    player()->setCurSceneID(1681);
+    player()->setPlaySceneID(1390);
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->markedLevel(), 1390);
+    eng::ui::Button* b = select->levelButton(1390);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(seek(b, "identification")->isVisible());
+    EXPECT_EQ(b->getLocalZOrder(), 1);
+    EXPECT_FALSE(seek(select->levelButton(1680), "identification")->isVisible());
+    // The marked level stands in the middle of the window.
+    EXPECT_NEAR(where(b).x, 640, 1.0f);
+    const float pct = select->caculataItemPrecentInList(select->list(), 1390);
+    EXPECT_GT(pct, 0);
+    EXPECT_LT(pct, 100);
+    // Near the ends the strip stops: the first levels at 0, a missing id past the last at 100.
+    EXPECT_FLOAT_EQ(select->caculataItemPrecentInList(select->list(), 1001), 0);
+    EXPECT_FLOAT_EQ(select->caculataItemPrecentInList(select->list(), 1680), 100);
+    EXPECT_FLOAT_EQ(select->caculataItemPrecentInList(select->list(), 1681), 100) << "falls back on 1680";
+    EXPECT_FLOAT_EQ(select->caculataItemPrecentInList(select->list(), 5000), 100) << "no record";
+}
+
+TEST_F(LevelSelect, ThePageOfLevel377ShowsInTheMiddleWhenItIsTheNextToPlay) {
+    // Level 377 sits on page 20: the one before it passed.
+    player()->setMapScore(1376, 100);
+    player()->setCurSceneID(1376);
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    ASSERT_EQ(select->markedLevel(), 1377);
+    ASSERT_EQ(swCsvMgr::getInstance()->GetCsvSection()->GetByID(1377)->page, 20);
+    EXPECT_NEAR(where(select->levelButton(1377)).x, 640, 1.0f);
+    EXPECT_TRUE(select->levelButton(1376)->isBright());
+    EXPECT_FALSE(select->levelButton(1378)->isBright());
+    save("levelselect_page20.png");
+}
+
+TEST_F(LevelSelect, TheHeaderFollowsTheProfileAndTheHomeScreensCountdown) {
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->loveText()->getString(), "5");
+    setLives(2);
+    select->updataLoveTimes("11:05");
+    EXPECT_EQ(select->timeText()->getString(), "11:05");
+    // Full again: the countdown text gives way to the language table's "full", in every language.
+    setLives(5);
+    select->updataLoveTimes("00:01");
+    EXPECT_EQ(select->timeText()->getString(), "Full");
+    swCsvLanguage* texts = swCsvMgr::getInstance()->GetCsvLanguage();
+    texts->setLocaleSource([] { return true; }, [] { return std::string("CN"); });
+    select->updataLoveTimes("");
+    EXPECT_EQ(select->timeText()->getString(), "已满");
+    texts->setLocaleSource([] { return true; }, [] { return std::string("TW"); });
+    select->updataLove();
+    EXPECT_EQ(select->timeText()->getString(), "已滿");
+    texts->setLocaleSource([] { return false; }, [] { return std::string(); });
+
+    // A scene over the map and back: the header catches up with what changed meanwhile.
+    const int gold = player()->getMoney();
+    eng::Scene* above = eng::Scene::create();
+    director->pushScene(above);
+    stepper.step(2);
+    player()->addMoney(250);
+    setLives(3);
+    director->popScene();
+    stepper.step(2);
+    EXPECT_EQ(child("MainScene"), select);
+    auto* money = dynamic_cast<eng::ui::Text*>(seek(select->layoutRoot(), "money"));
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->getString(), std::to_string(gold + 250));
+    EXPECT_EQ(select->loveText()->getString(), "3");
+}
+
+TEST_F(LevelSelect, ALevelWhosePageIsOffTheMapIsLeftOutWithOneLine) {
+    // The table is shared by the whole test program, so the stray record lives in a child process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::vector<std::string> row(27, "0");
+            row[0] = "1690";
+            row[1] = "37";
+            row[3] = "100|100";
+            swCsvMgr::getInstance()->GetCsvSection()->SetData(row);
+            std::vector<std::string> lines;
+            eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
+            MainScene* select = open();
+            eng::setLogSink(nullptr);
+            int named = 0;
+            for (const std::string& l : lines) named += l.find("level 1690") != std::string::npos;
+            const bool ok = select && named == 1 && !select->levelButton(1690) && select->levelButton(1680);
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
