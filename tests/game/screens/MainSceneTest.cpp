@@ -354,6 +354,26 @@ TEST_F(LevelSelect, TheHeaderFollowsTheProfileAndTheHomeScreensCountdown) {
     EXPECT_EQ(select->loveText()->getString(), "3");
 }
 
+TEST_F(LevelSelect, OverTheHomeScreenTheMapDrivesItsLivesClockOnceASecond) {
+    // A lives clock at the root, as the home screen is.
+    struct Clock : eng::Node, LivesClock {
+        std::vector<float> ticks;
+        void tickLives(float dt) override { ticks.push_back(dt); }
+    };
+    auto* clock = eng::createAutoreleased<Clock>();
+    clock->setName("LoginScene");
+    home->addChild(clock);
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    stepper.step(60 * 3 + 2);
+    ASSERT_EQ(clock->ticks.size(), 3u);
+    for (float dt : clock->ticks) EXPECT_NEAR(dt, 1.0f, 0.02f);
+    // Once the map has gone home the clock is the home screen's own business again.
+    tap(select->returnButton());
+    stepper.step(120);
+    EXPECT_EQ(clock->ticks.size(), 3u);
+}
+
 TEST_F(LevelSelect, ALevelWhosePageIsOffTheMapIsLeftOutWithOneLine) {
     // The table is shared by the whole test program, so the stray record lives in a child process.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
