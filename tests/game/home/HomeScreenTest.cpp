@@ -292,10 +292,11 @@ TEST_F(HomeScreen, StartPushesTheLevelSelectAHundredthOfASecondLater) {
     LoginScene* h = home();
     ASSERT_NE(h, nullptr);
     tapWidget(h, "start");
-    // Until the level select is in the game the push finds nothing to push; the home screen stays.
     stepper.step(2);
-    EXPECT_EQ(child("LoginScene"), h);
-    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_NE(child("MainScene"), nullptr) << "the level select runs over the home screen";
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
+    ASSERT_NE(director->getSceneAt(0), nullptr);
+    EXPECT_EQ(director->getSceneAt(0)->getChildByName("LoginScene"), h);
 }
 
 }  // namespace
