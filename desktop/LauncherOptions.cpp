@@ -17,7 +17,8 @@ bool readLong(const char* text, long& out) {
 
 const char* launcherUsage() {
     return "usage: orbela [--headless] [--frames N] [--save-png FILE] [--save-every N DIR]\n"
-           "              [--size WxH] [--level ID] [--touches FILE] [--seed N]\n"
+           "              [--size WxH] [--level ID | --demo] [--touches FILE] [--seed N]\n"
+           "  without --level or --demo the game starts at its loading screen\n"
            "  headless runs draw only the frames they save: the last one (--save-png) and\n"
            "  every N-th (--save-every, as DIR/frame_NNNNNN.png)\n";
 }
@@ -38,6 +39,8 @@ LauncherOptions parseLauncherOptions(int argc, char** argv) {
         long n = 0;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -65,7 +68,7 @@ LauncherOptions parseLauncherOptions(int argc, char** argv) {
             fail("unknown option " + a);
         }
     }
-    if (o.ok && !o.touches.empty() && o.level == 0) fail("--touches replays into a level: give --level too");
+    if (o.ok && o.demo && o.level) fail("--demo and --level each choose the first scene: give one");
     return o;
 }
 

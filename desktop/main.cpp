@@ -27,19 +27,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/DesignResolution.h"
+#include "game/app/LaunchConstants.h"
 #include "game/chain/RandomEngine.h"
 #include "game/host/LoginScene.h"
 
 namespace {
-
-// The launch rule of the view: wide screens keep 720 points of height, others 1280 of width.
-void applyDesignResolution(eng::Director* d, int w, int h) {
-    d->setFrameSize(float(w), float(h));
-    if (double(w) / h > 1.8)
-        d->setDesignResolutionSize(float(w) * 720 / h, 720, eng::ResolutionPolicy::FIXED_HEIGHT);
-    else
-        d->setDesignResolutionSize(1280, float(h) * 1280 / w, eng::ResolutionPolicy::FIXED_WIDTH);
-}
 
 void configure(eng::Director* d) {
     const char* env = std::getenv("ORBELA_ASSETS");
@@ -52,18 +46,27 @@ void configure(eng::Director* d) {
 
 using Options = LauncherOptions;
 
-// The first scene: the level asked for, else the demonstration.
-eng::Scene* firstScene(const Options& o) { return o.level ? openLevelScene(o.level) : demo::createDemoScene(); }
+// The first scene for a view of w x h pixels: the level asked for, the demonstration, or the
+// game's own launch with its loading screen.
+bool startFirstScene(const Options& o, eng::AppLifecycle& lifecycle, int w, int h) {
+    eng::Director* d = eng::Director::getInstance();
+    d->setFrameSize(float(w), float(h));
+    if (!o.level && !o.demo) return lifecycle.launch();
+    applyDesignResolution(d, float(w), float(h));
+    eng::Scene* scene = o.level ? openLevelScene(o.level) : demo::createDemoScene();
+    if (!scene) return false;
+    d->runWithScene(scene);
+    return true;
+}
 
 int runHeadless(const Options& o, const TouchScript& touches) {
     int w = o.width ? o.width : 1280, h = o.height ? o.height : 720;
     auto surface = eng::HeadlessSurface::create(w, h);
     if (!surface) return 1;
     eng::Director* d = eng::Director::getInstance();
-    applyDesignResolution(d, w, h);
-    eng::Scene* scene = firstScene(o);
-    if (!scene) return 1;
-    d->runWithScene(scene);
+    AppDelegate app;
+    eng::AppLifecycle lifecycle(&app);
+    if (!startFirstScene(o, lifecycle, w, h)) return 1;
     if (o.saveEvery > 0) {
         std::error_code ec;
         std::filesystem::create_directories(o.saveDir, ec);
@@ -102,7 +105,8 @@ int runHeadless(const Options& o, const TouchScript& touches) {
 }
 
 int runWindow(const Options& o, const TouchScript& touches) {
-    auto window = eng::SdlWindow::create("ORBELA", o.width ? o.width : 987, o.height ? o.height : 480);
+    auto window = eng::SdlWindow::create(launch::kWindowTitle, o.width ? o.width : int(launch::kWindowWidth + 0.5f),
+                                         o.height ? o.height : int(launch::kWindowHeight));
     if (!window) {
         std::printf("ORBELA: no window could be opened; running headless instead\n");
         return runHeadless(o, touches);
@@ -110,15 +114,14 @@ int runWindow(const Options& o, const TouchScript& touches) {
     std::printf("ORBELA: window open, drawing with \"%s\"%s\n", window->getRendererName().c_str(),
                 window->isAccelerated() ? "" : " (software)");
     eng::Director* d = eng::Director::getInstance();
-    eng::AppLifecycle lifecycle;
-    applyDesignResolution(d, window->getPixelsWide(), window->getPixelsHigh());
+    // Losing the focus or being minimised is a trip to the background.
+    AppDelegate app;
+    eng::AppLifecycle lifecycle(&app);
     attachSound();
-    eng::Scene* scene = firstScene(o);
-    if (!scene) {
+    if (!startFirstScene(o, lifecycle, window->getPixelsWide(), window->getPixelsHigh())) {
         detachSound();
         return 1;
     }
-    d->runWithScene(scene);
 
     eng::FrameClock clock(d->getAnimationInterval());
     const float step = float(d->getAnimationInterval());

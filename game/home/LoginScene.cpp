@@ -8,6 +8,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
@@ -120,6 +121,9 @@ void LoginScene::wireButtons() {
         });
     };
     eng::ui::Widget* menu = childWidget(back_, "Image_7");
+    swCsvLanguage* texts = swCsvMgr::getInstance()->GetCsvLanguage();
+    for (auto [name, id] : {std::pair{"start", kStartText}, {"help", kHelpText}, {"music", kSettingsText}})
+        if (auto* button = dynamic_cast<eng::ui::Button*>(childWidget(menu, name))) button->setTitleText(texts->getByID(id));
     wire(childWidget(menu, "start"), &LoginScene::startButtonDown);
     wire(childWidget(menu, "help"), &LoginScene::helpButtonDown);
     wire(childWidget(menu, "music"), &LoginScene::settingButtonDown);

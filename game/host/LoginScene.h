@@ -33,6 +33,7 @@ public:
     static constexpr int kWideBar = 693;             // four buttons
     static constexpr int kNarrowBar = 520;           // two or three
     static constexpr int kFullLivesText = 4;         // language text shown instead of the countdown
+    static constexpr int kStartText = 501, kHelpText = 502, kSettingsText = 503;  // the menu's titles
     static constexpr const char* kAccumulatorKey = "cur_refresh_time";
     static constexpr const char* kLastTickKey = "last_refresh_time";
 

@@ -53,7 +53,7 @@ TEST(LauncherOptions, RefusesWhatItCannotRead) {
     const std::vector<std::vector<std::string>> bad = {
         {"--level"},          {"--level", "12"},        {"--level", "1001x"}, {"--frames", "-3"},
         {"--frames", "many"}, {"--size", "100"},        {"--seed", "-1"},     {"--wobble"},
-        {"--touches", "t.txt"},  // a replay needs a level
+        {"--demo", "--level", "1001"},  // two first scenes
         {"--save-every", "0", "frames"}, {"--save-every", "10"}, {"--save-every", "x", "frames"},
     };
     for (const auto& args : bad) {
@@ -62,6 +62,14 @@ TEST(LauncherOptions, RefusesWhatItCannotRead) {
         EXPECT_FALSE(o.ok);
         EXPECT_FALSE(o.error.empty());
     }
+}
+
+TEST(LauncherOptions, TouchesReplayIntoTheUsualStartToo) {
+    LauncherOptions o = parse({"--headless", "--touches", "t.txt"});
+    ASSERT_TRUE(o.ok) << o.error;
+    EXPECT_EQ(o.level, 0);
+    EXPECT_FALSE(o.demo);
+    EXPECT_TRUE(parse({"--demo"}).demo);
 }
 
 TEST(LauncherOptions, HeadlessDrawsOnlyTheFramesItSaves) {

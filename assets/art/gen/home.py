@@ -54,10 +54,9 @@ HEART = ("M32,54 C14,42 4,31 4,19 C4,10 11,4 19,4 C25,4 29.5,8 32,13 C34.5,8 39,
 # --- the view behind the home screen ------------------------------------------------------------
 
 def loginback():
-    # 1280 x 960: the eight realms as bands of hills under a dusk sky, a chain of balls winding
-    # along a road toward the swirl, the name in the upper left. Calm in the middle, where the menu
-    # sits; nothing with a fixed round shape near the left and right edges, so a 2:1 window that
-    # stretches the picture sideways still looks right.
+    # 1280 x 960: the eight realms as bands of hills under a dusk sky and a road winding through
+    # them. Calm in the middle, where the menu sits. Nothing round that a 2:1 window's sideways
+    # stretch would turn into an oval: the name and the chain of balls are the logo's picture.
     s = k.Svg(1280, 960)
     s.add(k.rect(0, 0, 1280, 960, fill=s.linear([(0, "#161a40", 1), (0.35, "#4a4670", 1), (0.62, "#c07a6a", 1),
                                                  (1, "#f0a85a", 1)])))
@@ -67,7 +66,6 @@ def loginback():
                        fill_opacity=rnd.uniform(0.25, 0.9)))
     # A soft moon glow high in the middle.
     s.add(k.circle(840, 230, 220, fill=s.radial([(0, "#fff6d8", 0.55), (1, "#fff6d8", 0)])))
-    s.add(k.circle(840, 230, 46, fill="#fff4d0", fill_opacity=0.9))
     # Far snow peaks, then the realms' hills one band after another.
     peaks = [(-20, 560)]
     for i in range(15):
@@ -90,28 +88,31 @@ def loginback():
         y = 760 + rnd.uniform(-20, 40)
         s.add(k.rect(x - 2, y, 4, 20, fill="#3a1f16"))
         s.add(k.circle(x, y - 2, 11, fill=rnd.choice(["#e89a58", "#d8401e", "#f6c27a"])))
-    # The road with its chain of balls, from the left edge to the swirl on the right.
+    # The road winding toward the swirl; the chain on it is the logo's, not the picture's.
     road = [(x, 900 - 60 * math.sin(x / 260.0) - x * 0.06) for x in range(-20, 1321, 10)]
     d = "M" + " L".join("%s,%s" % (k.f(x), k.f(y)) for x, y in road)
     s.add(k.path(d, fill="none", stroke="#000000", stroke_opacity=0.3, stroke_width=58, transform="translate(0,5)"))
     s.add(k.path(d, fill="none", stroke="#8a4a22", stroke_width=56, stroke_linecap="round"))
     s.add(k.path(d, fill="none", stroke="#e8a050", stroke_width=44, stroke_linecap="round"))
     s.add(k.path(d, fill="none", stroke="#fbe2a8", stroke_width=4, stroke_dasharray="14 16", stroke_opacity=0.7))
-    for i in range(24):
-        x = -10 + i * 34
-        y = 900 - 60 * math.sin(x / 260.0) - x * 0.06
-        ball(s, x, y - 2, 17, TINTS[(i // 3) % 7])
     # A veil keeps the middle calm under the menu.
     s.add(k.rect(0, 0, 1280, 960, fill=s.radial([(0, "#1e1230", 0.28), (0.7, "#1e1230", 0.08), (1, "#1e1230", 0)],
                                                cx=0.5, cy=0.5, r=0.55)))
-    # The name, upper left, inside the rows every window shows.
-    s.add('<text x="60" y="262" font-size="96" %s fill="%s" stroke="%s" stroke-width="10" stroke-linejoin="round" '
-          'paint-order="stroke">ORBELA</text>'
-          % (FONT, s.linear([(0, "#fff8d8", 1), (0.6, "#ffd45a", 1), (1, "#e08a1e", 1)]), INK))
-    for i, c in enumerate(TINTS):
-        ball(s, 82 + i * 52, 300, 14, c)
     # Vignette.
     s.add(k.rect(0, 0, 1280, 960, fill=s.radial([(0.6, "#000000", 0), (1, "#000000", 0.45)], r=0.75)))
+    return s.text()
+
+
+def logo():
+    s = k.Svg(540, 220)
+    s.add(k.ellipse(270, 120, 260, 96, fill=s.radial([(0, "#1e1230", 0.45), (1, "#1e1230", 0)])))
+    s.add('<text x="270" y="112" text-anchor="middle" font-size="104" %s fill="%s" stroke="%s" stroke-width="11" '
+          'stroke-linejoin="round" paint-order="stroke">ORBELA</text>'
+          % (FONT, s.linear([(0, "#fff8d8", 1), (0.6, "#ffd45a", 1), (1, "#e08a1e", 1)]), INK))
+    # A short chain rolling under the name, one ball of each colour.
+    for i, c in enumerate(TINTS):
+        t = i / 6.0
+        ball(s, 90 + 360 * t, 160 + 18 * math.sin(t * math.pi * 2), 22, c)
     return s.text()
 
 
@@ -152,7 +153,7 @@ def round_button(symbol, colours, size=92):
 def wide_button(symbol, colours, w=300, h=96):
     s = k.Svg(w, h)
     panel(s, 4, 4, w - 8, h - 4, 40, colours, rim=3)
-    symbol(s, 56, h / 2 - 2)
+    symbol(s, 46, h / 2 - 2)
     return s.text()
 
 
@@ -335,6 +336,7 @@ def sign_cover():
 k.run({
     "bk/loginback.svg": loginback,
     "temp/kuang.svg": menu_frame,
+    "temp/home_logo.svg": logo,
     "temp/kuang2.svg": bottom_bar,
     "temp/achievbox.svg": achievbox,
     "sheet/home_start.svg": lambda: wide_button(sym_play, GREEN),

@@ -1,0 +1,147 @@
+#include "game/screens/UILoadingScene.h"
+
+#include <cstdio>
+
+#include "engine/anim/AnimationDataManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/time/Actions.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/LoadingBar.h"
+#include "game/host/LoginScene.h"
+#include "game/sound/SoundManager.h"
+
+namespace {
+
+void cascadeOpacity(eng::Node* node) {
+    node->setCascadeOpacityEnabled(true);
+    for (eng::Node* child : node->getChildren()) cascadeOpacity(child);
+}
+
+// Loads files one after the other in the background while the bar fills.
+void loadAsync(const char* pattern, int count) {
+    eng::Director* director = eng::Director::getInstance();
+    char name[64];
+    for (int i = 1; i <= count; ++i) {
+        std::snprintf(name, sizeof name, pattern, i);
+        if (director->getFileUtils()->isFileExist(name)) director->getTextureCache()->addImageAsync(name);
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& UILoadingScene::musicFiles() {
+    static const std::vector<std::string> files{"Sound/mainscene.mp3", "Sound/gamescene.mp3"};
+    return files;
+}
+
+const std::vector<std::string>& UILoadingScene::effectFiles() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> out;
+        for (const char* name : {"gangzhuqiu", "anjianshengyin", "combox2", "combox3", "combox4", "combox5", "combox6",
+                                 "lose", "sheji", "shijianqiu", "win", "zhadanqiu", "xiaochu", "swap", "shandianqiu",
+                                 "rolling", "over", "attact", "buylove", "gold", "levelup", "progress", "slotcollect",
+                                 "slotrotation", "slotstop1", "slotstop2", "slotstop3", "collar_gold", "giftopen",
+                                 "slotgold"})
+            out.push_back(std::string("Sound/") + name + ".mp3");
+        return out;
+    }();
+    return files;
+}
+
+const std::vector<std::string>& UILoadingScene::animationFiles() {
+    static const std::vector<std::string> files{
+        "FrameAnimation/baozha/baozha.ExportJson",    "FrameAnimation/roll/roll.csb",
+        "FrameAnimation/shandian2/shandian2.ExportJson", "FrameAnimation/specialeffect/specialeffect.ExportJson",
+        "FrameAnimation/jinbidiaoluo/jinbidiaoluo.csb",  "FrameAnimation/change_win_effect.csb",
+        "FrameAnimation/Newflash/Newflash.csb",          "FrameAnimation/huoyan/huoyan.csb",
+        "FrameAnimation/baozangh/baozangh.csb"};
+    return files;
+}
+
+const std::vector<std::string>& UILoadingScene::layoutFiles() {
+    static const std::vector<std::string> files{"Ui/UIMainScene_1.csb", "Ui/GameScene_1.csb",   "Ui/help_1.csb",
+                                                "Ui/LoginScene_1.csb",  "Ui/setting.csb",       "Ui/UIEmitter_1.csb",
+                                                "Ui/UIGameover_1.csb",  "Ui/UIGamewin_1.csb",   "Ui/UIPause_1.csb"};
+    return files;
+}
+
+UILoadingScene* UILoadingScene::create() { return eng::createAutoreleased<UILoadingScene>(); }
+
+bool UILoadingScene::init() {
+    if (!Scene::init()) return false;
+    InitUI();
+    return true;
+}
+
+void UILoadingScene::InitUI() {
+    InitNode();
+    LoadRes();
+    scheduleUpdate();
+}
+
+void UILoadingScene::InitNode() {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    background_ = eng::ui::ImageView::create("temp/loading.jpg");
+    background_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    background_->setPosition(eng::Vec2(win.width / 2, win.height / 2));
+    addChild(background_);
+    const eng::Size size = background_->getContentSize();
+    if (size.width > 0 && win.width > size.width) {
+        // A window wider than the picture: a copy stretched to its width fills the sides behind it.
+        auto* wide = eng::ui::ImageView::create("temp/loading.jpg");
+        wide->setName("wideback");
+        wide->setScale(win.width / size.width, 1.0f);
+        wide->setPosition(eng::Vec2(win.width / 2, win.height / 2));
+        addChild(wide, -1);
+    }
+
+    progressFrame_ = eng::ui::ImageView::create("temp/loadingPro.png");
+    progressFrame_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    progressFrame_->setPosition(eng::Vec2(size.width / 2, 270));
+    background_->addChild(progressFrame_);
+    const eng::Size frame = progressFrame_->getContentSize();
+
+    bar_ = eng::ui::LoadingBar::create("temp/loadingProBg.png", 0);
+    bar_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    bar_->setPosition(eng::Vec2(frame.width / 2, frame.height / 2));
+    progressFrame_->addChild(bar_);
+
+    auto* shine = eng::ui::ImageView::create("temp/loading_jindutiao3.png");
+    shine->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    shine->setPosition(eng::Vec2(frame.width / 2, frame.height / 2));
+    progressFrame_->addChild(shine);
+}
+
+void UILoadingScene::LoadRes() {
+    eng::Director* director = eng::Director::getInstance();
+    eng::AudioEngine* audio = SoundManager::getInstance()->getAudioEngine();
+    for (const std::string& music : musicFiles()) audio->preloadBackgroundMusic(music);
+    for (const std::string& effect : effectFiles()) audio->preloadEffect(effect);
+    for (const std::string& file : animationFiles()) director->getAnimationDataManager()->addAnimationFile(file);
+    director->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist");  // and its texture Ui/game.pvr.ccz
+    director->getTextureCache()->addImage("temp/jietu.png");
+    loadAsync("temp/scetion%d.jpg", 36);
+    loadAsync("temp/pass%d_bk.jpg", 8);
+    // Loaded and dropped: their pictures stay in the texture cache.
+    for (const std::string& layout : layoutFiles()) eng::ui::LayoutReader::createNode(layout);
+    SoundManager::getInstance()->playBackgroundSound("Sound/mainscene.mp3", true);
+}
+
+void UILoadingScene::update(float dt) {
+    elapsed_ += dt;
+    // Frames of 1/60 s sum a hair short of whole seconds in floats.
+    if (bar_->getPercent() >= 100.0f - 1e-3f) {
+        unscheduleUpdate();
+        handingOver_ = true;
+        cascadeOpacity(this);
+        runAction(eng::Sequence::create(eng::FadeOut::create(0.01f),
+                                        eng::CallFunc::create([] { LoginScene::showEnterfullAdv(); })));
+        return;
+    }
+    bar_->setPercent(elapsed_ * 100 * 0.25f);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The first screen: the title picture with a progress bar. It preloads the game's sounds,
+// animations, sheet and large pictures, fills the bar over four seconds and hands over to the
+// entry advert, whose answer opens the home screen.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+namespace eng::ui {
+class ImageView;
+class LoadingBar;
+}  // namespace eng::ui
+
+class UILoadingScene : public eng::Scene {
+public:
+    static constexpr float kDuration = 4.0f;  // the bar fills at a quarter a second
+
+    static UILoadingScene* create();
+    bool init() override;
+    void InitUI();
+    void InitNode();
+    void LoadRes();
+    void update(float dt) override;
+
+    // What LoadRes loads, in its order.
+    static const std::vector<std::string>& musicFiles();
+    static const std::vector<std::string>& effectFiles();
+    static const std::vector<std::string>& animationFiles();
+    static const std::vector<std::string>& layoutFiles();
+
+    float getElapsed() const { return elapsed_; }
+    eng::ui::LoadingBar* getBar() const { return bar_; }
+    bool isHandingOver() const { return handingOver_; }
+
+protected:
+    UILoadingScene() = default;
+    template <class T, class... A>
+    friend T* eng::createAutoreleased(A&&...);
+
+private:
+    eng::ui::ImageView* background_ = nullptr;
+    eng::ui::ImageView* progressFrame_ = nullptr;
+    eng::ui::LoadingBar* bar_ = nullptr;
+    float elapsed_ = 0;
+    bool handingOver_ = false;
+};
