@@ -1,0 +1,156 @@
+// The level select's memory as a player meets it: the loading screen's preloads (sheet, the 36 map
+// pages and the 8 realm backgrounds into the texture cache), the home scene, then the level select
+// drawn by SDL's software renderer while the strip is scrolled from one end to the other, so every
+// page is uploaded. Prints the map pages' texture memory (pixels kept plus uploaded copies) and the
+// process's peak resident memory (VmHWM), the figures to keep at most 48 MB and 220 MB.
+//   ORBELA_BENCH_KEEP_PIXELS=1  keeps the pixels after upload, as the headless build does (a window
+//                               drops them once uploaded)
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/HeadlessSurface.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/render/SheetArchive.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Stepper.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/ListView.h"
+#include "game/data/swCsvMgr.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/screens/MainScene.h"
+
+namespace {
+
+constexpr double kMB = 1024.0 * 1024.0;
+
+// Peak resident set of this process so far, in bytes (0 when /proc cannot tell).
+std::size_t peakResident() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::size_t(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+    return 0;
+}
+
+std::string pageName(int i) { return "temp/scetion" + std::to_string(i) + ".jpg"; }
+
+void loadTable(eng::Director* d, const char* name) {
+    std::vector<uint8_t> bytes = d->getFileUtils()->getDataFromFile(std::string("csv/") + name + ".csv");
+    swCsvMgr::getInstance()->LoadCsvData(name, bytes.data(), bytes.size());
+}
+
+void LevelSelectMemory(benchmark::State& state) {
+    const std::filesystem::path root(ORBELA_ASSET_ROOT);
+    if (!std::filesystem::exists(root / "temp/scetion1.jpg") || !std::filesystem::exists(root / "Ui/game.plist")) {
+        state.SkipWithError("the runtime tree is not built");
+        return;
+    }
+    const bool keepPixels = std::getenv("ORBELA_BENCH_KEEP_PIXELS") != nullptr;
+    eng::Director* d = eng::Director::getInstance();
+    d->reset();
+    d->getFileUtils()->setAssetRoot(ORBELA_ASSET_ROOT);
+    d->getTextureCache()->setArchiveKey(eng::SheetKey{{ORBELA_SHEET_KEY}});
+    d->setFrameSize(1280, 720);
+    d->setDesignResolutionSize(1280, 720, eng::ResolutionPolicy::FIXED_HEIGHT);
+    for (const char* t : {"section", "language", "level"}) loadTable(d, t);
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orbela_bench_levelselect";
+    std::filesystem::create_directories(dir);
+    auto store = std::make_unique<eng::KeyValueStore>((dir / "profile.db").string());
+    PlayerInfo::Services services;
+    services.store = store.get();
+    services.levels = swCsvMgr::getInstance()->GetCsvLevel();
+    services.clock = [] { return std::time(nullptr); };
+    PlayerInfo::setInstance(new PlayerInfo(services));
+    PlayerInfo::getInstance()->init();
+
+    auto surface = eng::HeadlessSurface::create(1280, 720);
+    if (!surface) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    surface->getRenderer().setReleasePixelsAfterUpload(!keepPixels);
+
+    double openMs = 0;
+    std::size_t pagesBytes = 0, cacheBytes = 0, pagesPeak = 0;
+    int pagePixelsW = 0, pagePixelsH = 0;
+    for (auto _ : state) {
+        // What the loading screen keeps: the sheet, the pages and backgrounds, its layouts' pictures.
+        eng::TextureCache* cache = d->getTextureCache();
+        d->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist");
+        cache->addImage("temp/jietu.png");
+        for (int i = 1; i <= MainScene::kPages; ++i) cache->addImageAsync(pageName(i));
+        for (int i = 1; i <= 8; ++i) cache->addImageAsync("temp/pass" + std::to_string(i) + "_bk.jpg");
+        cache->waitForAsyncLoads();
+        for (const char* layout : {"Ui/UIMainScene_1.csb", "Ui/GameScene_1.csb", "Ui/help_1.csb", "Ui/LoginScene_1.csb",
+                                   "Ui/setting.csb", "Ui/UIEmitter_1.csb", "Ui/UIGameover_1.csb",
+                                   "Ui/UIGamewin_1.csb", "Ui/UIPause_1.csb"}) {
+            if (eng::Node* n = eng::ui::LayoutReader::createNode(layout)) {
+                n->retain();
+                n->release();
+            }
+        }
+        d->runWithScene(eng::Scene::create());
+        eng::Stepper stepper;
+        stepper.step(1);
+
+        const auto t0 = std::chrono::steady_clock::now();
+        d->pushScene(MainScene::createScene());
+        stepper.step(1);
+        openMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        auto* select = dynamic_cast<MainScene*>(d->getRunningScene()->getChildByName("MainScene"));
+        if (!select || !select->list()) {
+            state.SkipWithError("the level select did not open");
+            break;
+        }
+        // Scroll through the whole strip, drawing every frame, so that every page is uploaded.
+        d->setRenderer(&surface->getRenderer());
+        for (int pct = 0; pct <= 100; ++pct) {
+            select->list()->jumpToPercentHorizontal(float(pct));
+            stepper.step(1);
+            std::size_t pages = 0;
+            for (int i = 1; i <= MainScene::kPages; ++i)
+                if (eng::Texture* t = cache->getTextureForKey(pageName(i))) pages += t->getMemoryBytes();
+            pagesPeak = std::max(pagesPeak, pages);
+        }
+        d->setRenderer(nullptr);
+        pagesBytes = 0;
+        for (int i = 1; i <= MainScene::kPages; ++i)
+            if (eng::Texture* t = cache->getTextureForKey(pageName(i))) {
+                pagesBytes += t->getMemoryBytes();
+                pagePixelsW = t->getPixelsWide();
+                pagePixelsH = t->getPixelsHigh();
+            }
+        cacheBytes = cache->getMemoryBytes();
+    }
+    const std::size_t peak = peakResident();
+    state.counters["pages_texture_MB"] = double(pagesPeak) / kMB;
+    state.counters["all_textures_MB"] = double(cacheBytes) / kMB;
+    state.counters["peak_resident_MB"] = double(peak) / kMB;
+    state.counters["open_ms"] = openMs;
+    std::printf("map pages: %d of %dx%d pixels shown at 1280x720, pixels %s after upload\n", MainScene::kPages,
+                pagePixelsW, pagePixelsH, keepPixels ? "kept" : "dropped");
+    std::printf("map pages' texture memory: %.1f MB at most while scrolling, %.1f MB at the end (limit 48 MB)\n",
+                double(pagesPeak) / kMB, double(pagesBytes) / kMB);
+    std::printf("every cached texture: %.1f MB\n", double(cacheBytes) / kMB);
+    std::printf("peak resident memory: %.1f MB (limit 220 MB)\n", double(peak) / kMB);
+    d->reset();
+    PlayerInfo::setInstance(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(LevelSelectMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
