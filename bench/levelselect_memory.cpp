@@ -1,5 +1,6 @@
-// The level select's memory as a player meets it: the loading screen's preloads (sheet, the 36 map
-// pages and the 8 realm backgrounds into the texture cache), the home scene, then the level select
+// The level select's memory as a player meets it: the loading screen with all its preloads done
+// (sheet, the 36 map pages and the 8 realm backgrounds stay in the texture cache), the home screen,
+// then the level select
 // drawn by SDL's software renderer while the strip is scrolled from one end to the other, so every
 // page is uploaded. Prints the map pages' texture memory (pixels kept plus uploaded copies) and the
 // process's peak resident memory (VmHWM), the figures to keep at most 48 MB and 220 MB.
@@ -26,11 +27,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Stepper.h"
-#include "engine/ui/LayoutReader.h"
 #include "engine/ui/ListView.h"
 #include "game/data/swCsvMgr.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/host/LoginScene.h"
 #include "game/screens/MainScene.h"
+#include "game/screens/UILoadingScene.h"
 
 namespace {
 
@@ -87,24 +89,15 @@ void LevelSelectMemory(benchmark::State& state) {
     std::size_t pagesBytes = 0, cacheBytes = 0, pagesPeak = 0;
     int pagePixelsW = 0, pagePixelsH = 0;
     for (auto _ : state) {
-        // What the loading screen keeps: the sheet, the pages and backgrounds, its layouts' pictures.
+        // The loading screen's own preloads, every one finished; then the home screen at the root.
         eng::TextureCache* cache = d->getTextureCache();
-        d->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist");
-        cache->addImage("temp/jietu.png");
-        for (int i = 1; i <= MainScene::kPages; ++i) cache->addImageAsync(pageName(i));
-        for (int i = 1; i <= 8; ++i) cache->addImageAsync("temp/pass" + std::to_string(i) + "_bk.jpg");
-        cache->waitForAsyncLoads();
-        for (const char* layout : {"Ui/UIMainScene_1.csb", "Ui/GameScene_1.csb", "Ui/help_1.csb", "Ui/LoginScene_1.csb",
-                                   "Ui/setting.csb", "Ui/UIEmitter_1.csb", "Ui/UIGameover_1.csb",
-                                   "Ui/UIGamewin_1.csb", "Ui/UIPause_1.csb"}) {
-            if (eng::Node* n = eng::ui::LayoutReader::createNode(layout)) {
-                n->retain();
-                n->release();
-            }
-        }
-        d->runWithScene(eng::Scene::create());
+        d->runWithScene(UILoadingScene::create());
         eng::Stepper stepper;
         stepper.step(1);
+        cache->waitForAsyncLoads();
+        eng::Scene* home = LoginScene::createScene();
+        d->replaceScene(home ? home : eng::Scene::create());
+        stepper.step(2);
 
         const auto t0 = std::chrono::steady_clock::now();
         d->pushScene(MainScene::createScene());
