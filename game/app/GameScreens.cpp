@@ -4,6 +4,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/host/LoginScene.h"
+#include "game/home/AchCompleteDialog.h"
+#include "game/home/GiftDialog.h"
+#include "game/home/SlotDialog.h"
 #include "game/play/GameScene.h"
 #include "game/sound/SoundManager.h"
 #include "game/screens/MainScene.h"
@@ -14,9 +17,10 @@ eng::Scene* GameScreens::createLevelSelectScene() { return MainScene::createScen
 
 eng::Scene* GameScreens::createLevelScene(int levelId) { return GameScene::createScene(levelId); }
 
-eng::Node* GameScreens::createGiftDialog() {
-    eng::log("GameScreens: the gift boxes are not in the game yet");
-    return nullptr;
+eng::Node* GameScreens::createGiftDialog() { return GiftDialog::create(); }
+
+eng::Node* GameScreens::createSlotDialog(int prize, int levelId, int score, int exp, int gold) {
+    return SlotDialog::create(prize, levelId, score, exp, gold);
 }
 
 bool GameScreens::returnToLevelSelect() {
@@ -45,3 +49,5 @@ bool GameScreens::returnToLevelSelect() {
     SoundManager::getInstance()->playBackgroundSound("Sound/mainscene.mp3", true);
     return true;
 }
+
+eng::Node* GameScreens::createAchCompleteDialog(int id) { return AchCompleteDialog::create(id); }

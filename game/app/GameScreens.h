@@ -11,4 +11,6 @@ public:
     // A level left through "levels" goes back down to the level select it was opened from instead
     // of stacking another one over it; without one beneath, it goes through the home screen.
     bool returnToLevelSelect() override;
+    eng::Node* createSlotDialog(int prize, int levelId, int score, int exp, int gold) override;
+    eng::Node* createAchCompleteDialog(int id) override;
 };

@@ -17,6 +17,13 @@ public:
     // Asked before a new level select is pushed: true when the way to it was found in the scene
     // stack instead (a level left for the level select it was opened from).
     virtual bool returnToLevelSelect() { return false; }
+    // The level end's popups, which live above the level: the slot machine that pays a level's
+    // first win, "SlotDialog", and the notice of a completed achievement, "AchCompleteDialog".
+    // Null when they cannot be made; the level end then opens the win dialog itself.
+    virtual eng::Node* createSlotDialog(int /*prize*/, int /*levelId*/, int /*score*/, int /*exp*/, int /*gold*/) {
+        return nullptr;
+    }
+    virtual eng::Node* createAchCompleteDialog(int /*id*/) { return nullptr; }
 };
 
 // "LoginScene" and "GameOverLayer": show or hide their video button.

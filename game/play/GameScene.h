@@ -121,6 +121,9 @@ public:
     void resurrectGame();
     void win();
     void fail();
+    // The slot machine's bonus for a first win, 10 to 150 (100 to 150 after four below 100 in a
+    // row), and its mark in the profile's below-100 counter.
+    static int drawSlotBonus();
     int getRewardExp(int gain) const;
     int getRewardGold(int gain) const;
     void pauseTouchDowm(eng::Ref* sender, eng::ui::Widget::TouchEventType type);

@@ -13,7 +13,10 @@
 #include "game/data/swCsvMgr.h"
 #include "game/popup/BackKey.h"
 #include "game/popup/PopupButtons.h"
+#include "game/chain/RandomEngine.h"
 #include "game/host/GameAnalytics.h"
+#include "game/host/LoginScene.h"
+#include "game/host/ScreenNavigation.h"
 #include "game/play/GameOverLayer.h"
 #include "game/play/GamePauseLayer.h"
 #include "game/play/GameScene.h"
@@ -24,6 +27,17 @@
 
 namespace {
 eng::Scene* runningScene() { return eng::Director::getInstance()->getRunningScene(); }
+
+// The first achievement waiting for its notice, over the result popup. The queue is left alone
+// when no notice can be made, so the achievement still gets its notice after a later level.
+void showFirstAchNotice() {
+    eng::Scene* running = runningScene();
+    ScreenFactory* screens = LoginScene::getScreenFactory();
+    if (!running || !screens) return;
+    const int id = PlayerInfo::getInstance()->getFirstNeedTip();
+    if (id <= 0) return;
+    if (eng::Node* notice = screens->createAchCompleteDialog(id)) running->addChild(notice, 101);
+}
 }  // namespace
 
 void GameScene::initEnd() {
@@ -85,6 +99,18 @@ void GameScene::fail() {
     if (eng::Scene* running = runningScene()) {
         if (GameOverLayer* overlay = GameOverLayer::create(true)) running->addChild(overlay);
     }
+    showFirstAchNotice();
+}
+
+int GameScene::drawSlotBonus() {
+    PlayerInfo* player = PlayerInfo::getInstance();
+    // After more than three bonuses below 100 in a row the next one is at least 100.
+    const int bonus = player->getSlotLess100() > 3 ? orbela::randomInt(100, 150) : orbela::randomInt(10, 150);
+    if (bonus > 99)
+        player->setSlotLess100(0);
+    else
+        player->addSlotLess100(1);
+    return bonus;
 }
 
 void GameScene::win() {
@@ -108,10 +134,18 @@ void GameScene::win() {
     if (best < score) player->setMapScore(levelId, score);
     const int exp = getRewardExp(score - best);
     const int gold = getRewardGold(score - best);
-    // The slot machine is not in the game yet: every win opens the win dialog.
-    if (eng::Scene* running = runningScene()) {
-        if (WinDialog* dialog = WinDialog::create(levelId, score, exp, gold)) running->addChild(dialog);
+    eng::Scene* running = runningScene();
+    if (!running) return;
+    eng::Node* dialog = nullptr;
+    ScreenFactory* screens = LoginScene::getScreenFactory();
+    if (!passedBefore && swCsvMgr::getInstance()->GetCsvSection()->GetSlot(levelId) != 0 && screens) {
+        const int bonus = drawSlotBonus();
+        dialog = screens->createSlotDialog(bonus + gold, levelId, score, exp, gold);
     }
+    // A win the slot machine does not pay opens the win dialog itself.
+    if (!dialog) dialog = WinDialog::create(levelId, score, exp, gold);
+    if (dialog) running->addChild(dialog);
+    showFirstAchNotice();
 }
 
 // --- pause ----------------------------------------------------------------------------------------

@@ -25,4 +25,11 @@ const PopupStyle kHelpLayer{"HelpLayer", "Ui/help_1.csb", "back", "temp/helpback
                             0, 0, "", false, true};
 const PopupStyle kSignDialog{"SignDialog", "Ui/SignDialog.csb", "back", "temp/achievbox.png", 0.1f, 180, false,
                              O::Scale, 0, 0, "", false};
+// The dimmed area around the achievements list closes it.
+const PopupStyle kAchievementDialog{"AchievementDialog", "Ui/AchievementDialog.csb", "back", "temp/achievbox.png", 0.1f,
+                                    180, true, O::Scale, 0, 0, "", false};
+const PopupStyle kGiftDialog{"GiftDialog", "Ui/GiftDialog.csb", "back", "temp/giftbox.png", 0.2f, 180, false,
+                             O::Scale, 0, 0, "", false};
+const PopupStyle kSlotDialog{"SlotDialog", "Ui/SlotDialog.csb", "back", "temp/stagerewardbox.png", 0.1f, 180, false,
+                             O::Scale, 0, 0, "", false};
 }  // namespace popups

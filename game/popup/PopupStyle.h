@@ -31,4 +31,7 @@ extern const PopupStyle kResurrection;
 extern const PopupStyle kSettingLayer;
 extern const PopupStyle kHelpLayer;
 extern const PopupStyle kSignDialog;
+extern const PopupStyle kAchievementDialog;
+extern const PopupStyle kGiftDialog;
+extern const PopupStyle kSlotDialog;
 }  // namespace popups

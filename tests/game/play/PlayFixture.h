@@ -91,6 +91,7 @@ struct LevelSetup {
     int colorCount = 4;
     int emitterSplit = 1;
     std::string background;
+    int slot = 0;  // the slot machine pays the first win
 };
 
 // One folder of fixtures for the whole test program, put in front of the file search.
@@ -159,7 +160,7 @@ protected:
         std::string row = std::to_string(id) + ",1,b.png,0|0," + paths + "," + s.emitterPos + "," + s.background + ",," +
                           std::to_string(s.ballCount) + "," + std::to_string(s.rollInCount) + "," +
                           std::to_string(s.speed) + "," + s.specialCount + "," + s.weights + "," +
-                          std::to_string(s.colorCount) + ",," + std::to_string(s.emitterSplit) + ",0,level_" +
+                          std::to_string(s.colorCount) + ",," + std::to_string(s.emitterSplit) + "," + std::to_string(s.slot) + ",level_" +
                           std::to_string(id);
         std::vector<std::string> fields;
         std::size_t from = 0;

@@ -1,0 +1,110 @@
+#include "game/home/AchCompleteDialog.h"
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Actions.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Text.h"
+#include "game/data/swCsvMgr.h"
+#include "game/home/RewardEffects.h"
+#include "game/popup/PopupButtons.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/sound/SoundManager.h"
+
+namespace {
+using Touch = eng::ui::Widget::TouchEventType;
+
+void cascadeOpacity(eng::Node* node) {
+    node->setCascadeOpacityEnabled(true);
+    for (eng::Node* child : node->getChildren()) cascadeOpacity(child);
+}
+}  // namespace
+
+AchCompleteDialog* AchCompleteDialog::create(int id) { return eng::createAutoreleased<AchCompleteDialog>(id); }
+
+bool AchCompleteDialog::init(int id) {
+    if (!Widget::init()) return false;
+    setName("AchCompleteDialog");
+    id_ = id;
+    PlayerInfo::getInstance()->setRewardTip(id);  // its notice counts as shown from now on
+
+    root_ = eng::ui::LayoutReader::createNode("Ui/achcomplete.csb");
+    if (!root_) {
+        eng::log("AchCompleteDialog: the layout Ui/achcomplete.csb did not load");
+        return false;
+    }
+    addChild(root_);
+    eng::ui::Widget* back = seek(root_, "back");
+    if (auto* picture = dynamic_cast<eng::ui::ImageView*>(back)) picture->loadTexture("temp/achievboxt.png");
+    const float h = back ? back->getContentSize().height * back->getScaleY() : 0;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    root_->setPosition(eng::Vec2(win.width / 2, win.height + h / 2));
+    root_->runAction(eng::EaseSineOut::create(eng::MoveTo::create(0.6f, eng::Vec2(win.width / 2, win.height - h / 2))));
+
+    const csvAchievement_s* record = swCsvMgr::getInstance()->GetCsvAchievement()->GetByID(id);
+    swCsvLanguage* texts = swCsvMgr::getInstance()->GetCsvLanguage();
+    if (record) {
+        if (auto* icon = dynamic_cast<eng::ui::ImageView*>(seek(root_, "icon")))
+            icon->loadTexture(record->icon, TextureResType::PLIST);
+        std::string line = texts->getByID(100);
+        const std::size_t at = line.find("%s");
+        if (at != std::string::npos) line.replace(at, 2, texts->getByID(record->titleTextId));
+        rewards::setLabel(seek(root_, "des"), line);
+    }
+    eng::ui::Widget* button = seek(root_, "btn_get");
+    if (button) {
+        if (auto* money = dynamic_cast<eng::ui::Text*>(button->getChildByName("money"))) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", record ? record->rewardMoney : 0);
+            money->setString(text);
+            money->enableOutline(eng::Color4B(131, 59, 0, 255), 3);
+            money->enableShadow(eng::Color4B(131, 59, 0, 255), eng::Size(3, -3), 2);
+        }
+        wireButton(button, [this, button] { getTouch(button, Touch::ENDED); });
+    }
+    return true;
+}
+
+void AchCompleteDialog::getTouch(eng::Ref*, Touch type) {
+    if (type != Touch::ENDED || collected_) return;
+    collected_ = true;
+    animationClose();
+    SoundManager::getInstance()->playEffectSound("Sound/collar_gold.mp3");
+    PlayerInfo* player = PlayerInfo::getInstance();
+    if (!player->getRewardReceive(id_)) {
+        player->addMoney(swCsvMgr::getInstance()->GetCsvAchievement()->GetRewardMoney(id_));
+        player->setRewardReceive(id_);
+    }
+    rewards::refreshHomeGold();
+    rewards::refreshHomeAchTip();
+    rewards::playCoinRain(999);
+}
+
+void AchCompleteDialog::animationClose() {
+    if (!root_) return;
+    root_->stopAllActions();
+    cascadeOpacity(root_);
+    root_->runAction(eng::Sequence::create(eng::DelayTime::create(0.3f), eng::FadeOut::create(0.2f),
+                                           eng::CallFuncN::create([this](eng::Node* n) { animationCloseFun(n); })));
+}
+
+void AchCompleteDialog::animationCloseFun(eng::Node*) {
+    eng::RefPtr<eng::Node> keep(this);
+    removeFromParent();
+    showNext();
+}
+
+bool AchCompleteDialog::showNext() {
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    if (!running) return false;
+    const int id = PlayerInfo::getInstance()->getFirstNeedTip();
+    if (id <= 0) return false;
+    AchCompleteDialog* notice = create(id);
+    if (!notice) return false;
+    running->addChild(notice, kNoticeZ);
+    return true;
+}

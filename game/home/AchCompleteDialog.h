@@ -1,0 +1,34 @@
+#pragma once
+// The notice of a completed achievement: a banner that drops from the top edge after a level ends,
+// with no mask, so the screen beneath stays usable. Collecting it pays the reward and brings the
+// next waiting notice.
+#include "engine/ui/Widget.h"
+#include "game/popup/PopupFrame.h"
+
+class AchCompleteDialog : public eng::ui::Widget, public Closable {
+public:
+    static constexpr int kNoticeZ = 101;
+
+    static AchCompleteDialog* create(int id);
+    bool init(int id);
+
+    void getTouch(eng::Ref* sender, TouchEventType type);
+    void animationClose() override;
+    void animationCloseFun(eng::Node* node);
+
+    // Opens the first waiting notice on the running scene; false when none waits.
+    static bool showNext();
+
+    int getId() const { return id_; }
+    eng::Node* layoutRoot() const { return root_; }
+
+protected:
+    AchCompleteDialog() = default;
+    template <class T, class... A>
+    friend T* eng::createAutoreleased(A&&...);
+
+private:
+    int id_ = 0;
+    eng::Node* root_ = nullptr;
+    bool collected_ = false;
+};
