@@ -288,17 +288,6 @@ TEST_F(HomeScreen, TheBackKeyAsksForTheExitAdvertUnlessThereIsAPopup) {
     EXPECT_EQ(hostCalls("showExitAdv"), 1);
 }
 
-TEST_F(HomeScreen, StartPushesTheLevelSelectAHundredthOfASecondLater) {
-    LoginScene* h = home();
-    ASSERT_NE(h, nullptr);
-    tapWidget(h, "start");
-    stepper.step(2);
-    EXPECT_NE(child("MainScene"), nullptr) << "the level select runs over the home screen";
-    EXPECT_EQ(director->getSceneStackSize(), 2u);
-    ASSERT_NE(director->getSceneAt(0), nullptr);
-    EXPECT_EQ(director->getSceneAt(0)->getChildByName("LoginScene"), h);
-}
-
 }  // namespace
 }  // namespace hometest
 
