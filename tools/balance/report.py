@@ -63,7 +63,7 @@ def fit_curve(xs, ys, degree=3):
     if len(good) <= degree:
         return lambda x: float("nan")
     coef = np.polyfit([g[0] for g in good], [g[1] for g in good], degree)
-    return lambda x: float(np.polyval(coef, x))
+    return lambda x: min(100.0, max(0.0, float(np.polyval(coef, x))))
 
 
 def fmt(v, width=5, digits=0):
@@ -218,27 +218,39 @@ def report_checks(check, models, numbers, table, runs, groups, in_group, group_r
         worst, s = min(room)
         verdict("every fifth level >= 10 points easier than its neighbours", worst >= 10,
                 "smallest %.1f at levels %d-%d" % (worst, s * 100 + 1, s * 100 + 100))
-    # a new colour: the 20 levels before it against the 20 from it on
+    # a new colour: it may come in over a stretch (some levels have it, others not yet); from the
+    # group before its first level to the group of the last level without it, no group of 20 may
+    # fall more than 10 points below the one before
     steps = []
-    for n in numbers:
-        if n - 1 in table and table[n]["colours"] > table[n - 1]["colours"] and n > 1:
-            before = [k for k in range(n - 20, n) if k in table and (check, k) in runs and table[k]["colours"] < table[n]["colours"]]
-            after = [k for k in range(n, n + 20) if k in table and (check, k) in runs and table[k]["colours"] >= table[n]["colours"]]
-            if len(before) >= 5 and len(after) >= 5:
-                steps.append((rate(pooled(check, before)) - rate(pooled(check, after)), n, table[n]["colours"]))
+    for c in sorted({table[n]["colours"] for n in numbers}):
+        have = [n for n in numbers if table[n]["colours"] >= c]
+        if not have or min(have) == min(numbers):
+            continue
+        start = min(have)
+        fewer = [n for n in numbers if n >= start and table[n]["colours"] < c and not table[n]["rest"]]
+        end = max(fewer) if fewer else start
+        span = [g for g in groups if (start - 1) // GROUP - 1 <= g <= (end - 1) // GROUP]
+        drops = [(group_rate[check][a] - group_rate[check][b], b) for a, b in zip(span, span[1:]) if b == a + 1]
+        if drops:
+            d, g = max(drops)
+            steps.append((d, c, start, end, g))
     if steps:
-        first_of = {}
-        for drop, n, c in steps:
-            first_of.setdefault(c, (drop, n))
         worst = max(steps)
         verdict("no new colour makes a step of more than 10 points", worst[0] <= 10,
-                "worst %.1f at level %d (%d colours); firsts: %s" % (worst[0], worst[1], worst[2],
-                ", ".join("%d at %d: %.1f" % (c, n, d) for c, (d, n) in sorted(first_of.items()))))
-    times = [(group_time[check][g] / 60.0, g) for g in groups if g * GROUP + 1 >= 61 and group_time[check][g] == group_time[check][g]]
+                "worst %.1f (%d colours, into levels %d-%d); %s" % (worst[0], worst[1], worst[4] * GROUP + 1,
+                worst[4] * GROUP + GROUP, ", ".join("%d from %d to %d: %.1f" % (c, a, b, d) for d, c, a, b, _ in steps)))
+    # groups of 20 from level 70 on
+    late = [n for n in numbers if n >= 70]
+    times = []
+    for k in range(0, len(late), GROUP):
+        part = late[k:k + GROUP]
+        t = median_won(pooled(check, part))
+        if t == t:
+            times.append((t / 60.0, part[0]))
     if times:
         lo, hi = min(times), max(times)
         verdict("median won level 1-4 minutes from level 70 on (groups of 20)", lo[0] >= 1 and hi[0] <= 4,
-                "%.2f (levels %d-) to %.2f (levels %d-)" % (lo[0], lo[1] * GROUP + 1, hi[0], hi[1] * GROUP + 1))
+                "%.2f (levels %d-) to %.2f (levels %d-)" % (lo[0], lo[1], hi[0], hi[1]))
     if "perfect" in models:
         lost = [n for n in numbers if any(not w for w, _ in runs.get(("perfect", n), []))]
         verdict("the perfect player wins every level", not lost,

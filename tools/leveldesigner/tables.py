@@ -38,6 +38,15 @@ def _ramp(points, level):
     return points[-1][1]
 
 
+def _colours(value, number, blend, top):
+    """Colours of a level from the ramp's value; blended, level n gets the next colour when the
+    fraction of the value passes a fixed, evenly spread share for n (golden-ratio sequence)."""
+    whole = int(value)
+    if blend and (number * 0.6180339887498949) % 1.0 < value - whole:
+        whole += 1
+    return min(top, whole)
+
+
 def pages_of(count, pages):
     """Levels per page, as even as possible, the larger pages first."""
     base, extra = divmod(count, pages)
@@ -63,6 +72,20 @@ def plan_levels(designs, campaign):
     for lv, name in intro:
         intro_at.setdefault(lv, []).append(name)
     r = campaign["ramp"]
+    # what makes a rest, a two-chain level and each design easier (all optional: 1 when absent)
+    rest_cfg = campaign.get("rest", {})
+    rest_every = rest_cfg.get("every", 5)
+    rest_speed, rest_balls = rest_cfg.get("speed", 0.88), rest_cfg.get("balls", 0.88)
+    two = campaign.get("twoChains", {})
+    two = {"speed": two.get("speed", [[1, 1.0]]), "balls": two.get("balls", [[1, 0.62]])}
+    design_ease = campaign.get("designEase", {})
+    for name in design_ease:
+        if name not in by_name:
+            raise TableError("campaign eases unknown design %s" % name)
+    # a new colour comes in over a stretch of levels: the ramp's fraction is the share of levels
+    # that already have it (never a rest)
+    blend = campaign.get("colourBlend", False)
+    max_colours = 7
     sizes = pages_of(count, campaign["pages"])
     page_of, slot_in_page = [], []
     for p, n in enumerate(sizes):
@@ -95,13 +118,18 @@ def plan_levels(designs, campaign):
         steps = min(p.count for p in d.paths)
         chains = len(d.paths)
         # a breather every fifth level keeps the ramp from being a wall
-        ease = 0.88 if number % 5 == 0 else 1.0
+        rest = number % rest_every == 0
+        # some designs play harder than their figures say (tight bends, shooters far from the track)
+        ease = design_ease.get(name, 1.0)
         # short paths (two-chain designs) roll slower, so the front ball is not at the end at once
         length_factor = max(0.6, min(1.25, steps / 2000.0))
-        speed = _ramp(r["speed"], number) * ease * length_factor
-        balls = _ramp(r["balls"], number) * ease * (0.62 if chains == 2 else 1.0)
+        speed = _ramp(r["speed"], number) * (rest_speed if rest else 1.0) * length_factor * ease
+        balls = _ramp(r["balls"], number) * (rest_balls if rest else 1.0) * ease
+        if chains == 2:
+            speed *= _ramp(two["speed"], number)
+            balls *= _ramp(two["balls"], number)
         roll_in = min(_ramp(r["rollIn"], number), steps / (25 * 3.0))
-        colours = int(_ramp(r["colours"], number))
+        colours = _colours(_ramp(r["colours"], number), number, blend and not rest, max_colours)
         w = [max(0, int(round(_ramp([[a, b[i]] for a, b in r["weights"]], number)))) for i in range(10)]
         fmt = "xml" if number % campaign["xml_every"] == 0 else "dat"
         page = page_of[k]

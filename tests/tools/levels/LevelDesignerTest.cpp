@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,9 @@ public:
                       "ramp": {"speed": [[1, 40]], "balls": [[1, 60]], "rollIn": [[1, 12]], "colours": [[1, 3]],
                                "specials": [[1, 2]], "weights": [[1, [1, 2, 3, 0, 0, 0, 0, 0, 0, 0]]]}})");
     }
+
+    // Replaces the campaign written by designs().
+    void campaign(const std::string& json) { writeFile(dir_ / "levels/campaign.json", json); }
 
     ~DesignerRun() { fs::remove_all(dir_); }
     DesignerRun(const DesignerRun&) = delete;
@@ -260,4 +264,84 @@ TEST(LevelDesigner, WritesPathsTheGameReadsAndTablesForEveryLevel) {
     for (const char* f : {"csv/level.csv", "csv/achievement.csv", "csv/language.csv", "Ui/overlay_g1.csb",
                           "Ui/overlay_g2.csb", "path/g1_track.png", "path/g2_gate1.png"})
         EXPECT_TRUE(fs::exists(d.out() / f)) << f;
+}
+
+namespace {
+// Data rows of a section table: fields by column.
+std::vector<std::vector<std::string>> sectionRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t start = 0;
+    int line = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (++line > 2) {
+            std::vector<std::string> f;
+            std::size_t a = start;
+            while (true) {
+                std::size_t b = text.find(',', a);
+                if (b == std::string::npos || b > end) b = end;
+                f.push_back(text.substr(a, b - a));
+                if (b == end) break;
+                a = b + 1;
+            }
+            rows.push_back(f);
+        }
+        start = end + 1;
+    }
+    return rows;
+}
+
+std::string tenLevels(const std::string& extra) {
+    return R"({"first_id": 1001, "levels": 10, "pages": 1, "xml_every": 100, "slot_every": 100, "recent": 4,
+               "introduce": [[1, "g1"]],
+               "ramp": {"speed": [[1, 40]], "balls": [[1, 100]], "rollIn": [[1, 12]], "colours": [[1, 3], [10, 4]],
+                        "specials": [[1, 2]], "weights": [[1, [1, 2, 3, 0, 0, 0, 0, 0, 0, 0]]]})" +
+           extra + "}";
+}
+}  // namespace
+
+// Rests, a design's ease and a colour blended in shape the table as the campaign says; an ease for a
+// design the campaign does not know stops the build.
+TEST(LevelDesigner, CampaignKnobsShapeTheTable) {
+    DesignerRun plain("knobs_plain");
+    plain.designs(kGood, R"([[1, "g1"]])");
+    plain.campaign(tenLevels(""));
+    ASSERT_EQ(plain.run().exitCode, 0);
+    const auto base = sectionRows(readFile(plain.out() / "csv/section.csv"));
+
+    DesignerRun tuned("knobs_tuned");
+    tuned.designs(kGood, R"([[1, "g1"]])");
+    tuned.campaign(tenLevels(R"(, "rest": {"every": 5, "speed": 0.5, "balls": 0.6}, "designEase": {"g1": 0.8},
+                                  "colourBlend": true)"));
+    DesignerResult r = tuned.run();
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto rows = sectionRows(readFile(tuned.out() / "csv/section.csv"));
+    ASSERT_EQ(rows.size(), 10u);
+    ASSERT_EQ(base.size(), 10u);
+    const int kBalls = 8, kSpeed = 10, kColours = 22;
+    auto num = [](const std::vector<std::string>& row, int col) { return std::stod(row[static_cast<std::size_t>(col)]); };
+    int blended = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        const bool rest = (i + 1) % 5 == 0;
+        // flat ramps: only the rest and the ease move speed and balls
+        EXPECT_NEAR(num(rows[i], kSpeed), num(base[0], kSpeed) * 0.8 * (rest ? 0.5 : 1.0), 0.11);
+        EXPECT_NEAR(num(rows[i], kBalls), std::round(100 * 0.8 * (rest ? 0.6 : 1.0)), 0.5);
+        EXPECT_NEAR(num(base[i], kSpeed), num(base[0], kSpeed) * (rest ? 0.88 : 1.0), 0.11) << "the old rest by default";
+        const int colours = static_cast<int>(num(rows[i], kColours));
+        EXPECT_EQ(num(base[i], kColours), i + 1 == 10 ? 4 : 3) << "no blend by default";
+        if (rest && i + 1 < 10) EXPECT_EQ(colours, 3) << "a rest never has the colour still coming in";
+        if (colours == 4 && i + 1 < 10) ++blended;
+    }
+    EXPECT_EQ(num(rows[9], kColours), 4);
+    EXPECT_GE(blended, 2) << "some levels before the anchor already have the fourth colour";
+    EXPECT_LE(blended, 6);
+
+    DesignerRun unknown("knobs_unknown");
+    unknown.designs(kGood, R"([[1, "g1"]])");
+    unknown.campaign(tenLevels(R"(, "designEase": {"g9": 0.8})"));
+    r = unknown.run();
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.errors.find("eases unknown design g9"), std::string::npos) << r.errors;
 }
