@@ -43,6 +43,9 @@ public:
 
     // Called once per frame by the director with the frame's time step.
     virtual void update(float dt) {}
+
+    // Whether the final mix is kept under full scale (engines that mix nothing ignore it).
+    virtual void setMixLimiter(bool on) { (void)on; }
 };
 
 // Volumes outside 0..1 (or NaN) are brought back into range.

@@ -25,19 +25,37 @@ SdlAudio::SdlAudio(PathResolver resolver) : resolver_(std::move(resolver)) {
         return;
     }
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Mixed in float, so that the limiter sees the true sum of the voices.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         log("audio: no audio device (%s); running silent", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     open_ = true;
+    int rate = 44100, channels = 2;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) != 0) {
+        limiter_ = MixLimiter(rate);
+        mixChannels_ = channels;
+        floatMix_ = format == AUDIO_F32SYS;
+    }
+    Mix_SetPostMix(&SdlAudio::postMix, this);
     channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kStartChannels)));
     Mix_VolumeMusic(mixVolume(musicVolume_));
 }
 
+void SdlAudio::postMix(void* self, unsigned char* stream, int bytes) {
+    // On the audio thread, under the mixer's lock.
+    auto* audio = static_cast<SdlAudio*>(self);
+    if (!audio->floatMix_ || !audio->limiting_ || audio->mixChannels_ <= 0) return;
+    const int frames = bytes / static_cast<int>(sizeof(float)) / audio->mixChannels_;
+    audio->limiter_.process(reinterpret_cast<float*>(stream), frames, audio->mixChannels_);
+}
+
 SdlAudio::~SdlAudio() {
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [path, m] : music_) Mix_FreeMusic(m);

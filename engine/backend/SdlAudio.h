@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixLimiter.h"
 
 struct _Mix_Music;
 struct Mix_Chunk;
@@ -47,8 +50,14 @@ public:
     bool isEffectPlaying(unsigned id) const override;
     float getEffectsVolume() const override { return effectsVolume_; }
     void setEffectsVolume(float volume) override;
+    // On from the start. The mix is float, so voices may sum past full scale until the limiter
+    // brings them back; without it the device's conversion clips them.
+    void setMixLimiter(bool on) override { limiting_ = on; }
+    bool isMixLimiterOn() const { return limiting_; }
 
 private:
+    static void postMix(void* self, unsigned char* stream, int bytes);
+
     struct Channel {
         unsigned id = kInvalidEffectId;
         float gain = 1.0f;
@@ -70,6 +79,10 @@ private:
     _Mix_Music* current_ = nullptr;
     float musicVolume_ = 1.0f, effectsVolume_ = 1.0f;
     unsigned nextId_ = 1;
+    MixLimiter limiter_;
+    std::atomic<bool> limiting_{true};
+    int mixChannels_ = 2;
+    bool floatMix_ = false;
 };
 
 }  // namespace eng

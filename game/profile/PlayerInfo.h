@@ -88,6 +88,9 @@ public:
     void setColourSymbols(bool on, bool keep = true);
     bool getDangerWarning();
     void setDangerWarning(bool on, bool keep = true);
+    static constexpr const char* kSoundLimitKey = "opt_sound_limit";  // on: the mix never clips
+    bool getSoundLimit();
+    void setSoundLimit(bool on);
 
     // --- scores, levels and records ---
     int getTotalScore();
@@ -170,6 +173,7 @@ private:
     float effectMusicVolume = 1.0f;
     int colourSymbols_ = -1;  // the options as read from the store; -1 until first asked
     int dangerWarning_ = -1;
+    int soundLimit_ = -1;
     int curSceneId = kFirstLevelId;
     std::vector<eng::Color3B> ballColors;
     std::vector<int> rewardReceived;

@@ -1,5 +1,5 @@
-// The player's options beyond the volumes: symbols on the balls for colour-blind players and the
-// warning when a chain nears its end. Read once from the store: every new ball asks. Like the
+// The player's options beyond the volumes: symbols on the balls for colour-blind players, the
+// warning when a chain nears its end, and the limits that keep the sound from clipping. Read once from the store: every new ball asks. Like the
 // volumes, a change can hold for this run only (keep false) or be stored.
 #include "engine/platform/KeyValueStore.h"
 #include "game/profile/PlayerInfo.h"
@@ -22,4 +22,14 @@ bool PlayerInfo::getDangerWarning() {
 void PlayerInfo::setDangerWarning(bool on, bool keep) {
     dangerWarning_ = on ? 1 : 0;
     if (keep) store().setBoolForKey(kDangerWarningKey, on);
+}
+
+bool PlayerInfo::getSoundLimit() {
+    if (soundLimit_ < 0) soundLimit_ = store().getBoolForKey(kSoundLimitKey, true) ? 1 : 0;
+    return soundLimit_ == 1;
+}
+
+void PlayerInfo::setSoundLimit(bool on) {
+    soundLimit_ = on ? 1 : 0;
+    store().setBoolForKey(kSoundLimitKey, on);
 }

@@ -36,8 +36,10 @@ eng::AudioEngine* SoundManager::getAudioEngine() const {
 
 void SoundManager::setAudioEngine(eng::AudioEngine* audio) {
     audio_ = audio;
+    voices_.clear();
     setBackgroundSoundVolume(profile()->getBackMusicVolume());
     setEffectSoundVolume(profile()->getEffectMusicVolume());
+    if (eng::AudioEngine* engine = getAudioEngine()) engine->setMixLimiter(profile()->getSoundLimit());
 }
 
 void SoundManager::playBackgroundSound(const std::string& path, bool loop) {
@@ -48,7 +50,41 @@ void SoundManager::playBackgroundSound(const std::string& path, bool loop) {
 uint32_t SoundManager::playEffectSound(const std::string& path, bool loop, float pitch, float pan, float gain) {
     if (profile()->getEffectMusicVolume() == 0.0f) return kNoEffect;
     eng::AudioEngine* audio = getAudioEngine();
-    return audio ? audio->playEffect(path, loop, pitch, pan, gain) : kNoEffect;
+    if (!audio) return kNoEffect;
+    const bool limited = profile()->getSoundLimit();
+    if (limited && !admit(audio, path)) return kNoEffect;
+    const uint32_t id = audio->playEffect(path, loop, pitch, pan, gain);
+    if (limited && id != kNoEffect) {
+        voices_[path].push_back(id);
+        ++startsThisFrame_;
+    }
+    return id;
+}
+
+bool SoundManager::admit(eng::AudioEngine* audio, const std::string& path) {
+    const std::uint64_t frame = eng::Director::getInstance()->getTotalFrames();
+    if (frame != frame_) {
+        frame_ = frame;
+        startsThisFrame_ = 0;
+    }
+    if (startsThisFrame_ >= kStartsPerFrame) return false;
+    std::deque<uint32_t>& ids = voices_[path];
+    for (auto it = ids.begin(); it != ids.end();) it = audio->isEffectPlaying(*it) ? it + 1 : ids.erase(it);
+    // The newest replaces the oldest.
+    while (ids.size() >= kVoicesPerEffect) {
+        audio->stopEffect(ids.front());
+        ids.pop_front();
+    }
+    return true;
+}
+
+std::size_t SoundManager::voicesOf(const std::string& path) {
+    eng::AudioEngine* audio = getAudioEngine();
+    auto it = voices_.find(path);
+    if (!audio || it == voices_.end()) return 0;
+    std::size_t n = 0;
+    for (uint32_t id : it->second) n += audio->isEffectPlaying(id);
+    return n;
 }
 
 void SoundManager::stopEffectSound(uint32_t id) {

@@ -98,6 +98,7 @@ TEST_F(ScoreTest, EachComboLengthHasItsSound) {
     level->addCombo({});
     for (int n = 2; n <= 7; ++n) {
         SCOPED_TRACE(n);
+        stepper.step(1);  // combos come frames apart; one frame starts only a few sounds
         const int before = audio.effectPlayCount(sounds[n - 2]);
         level->addCombo({});
         EXPECT_EQ(level->comboCount, n);
