@@ -61,6 +61,9 @@ bool Texture::reserveBand(int rows) {
     std::copy(image_.pixels.begin(), image_.pixels.end(), grown.pixels.begin());
     bandTop_ = height_;
     image_ = std::move(grown);
+    // Ball frames of a new tint are recoloured from these pixels whenever a level opens, long after
+    // the first upload: a picture with a band keeps them.
+    releasable_ = false;
     height_ = image_.height;
     shelfX_ = kGutter;
     shelfY_ = bandTop_ + kGutter;

@@ -61,7 +61,7 @@ public:
     void releasePixels();
 
     // Adds `rows` transparent rows below the picture as the band (once, while the pixels are in
-    // memory); false when it cannot.
+    // memory); false when it cannot. From then on the pixels stay in memory: recolouring reads them.
     bool reserveBand(int rows);
     int getBandTop() const { return bandTop_; }
     bool hasBand() const { return bandTop_ >= 0; }

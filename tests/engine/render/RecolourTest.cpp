@@ -160,3 +160,35 @@ TEST(Recolour, ASheetWithoutItsPixelsStillRecoloursWhatItShowedAndOverflowsToAPa
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// A window's renderer drops a file picture's pixels after the first upload. The sheet is drawn on
+// the loading and home screens long before a level asks for its ball tints, so a sheet with a band
+// must keep its pixels, or every ball would come out grey.
+class RecolourAfterUpload : public HeadlessTest {};
+
+TEST_F(RecolourAfterUpload, ASheetDrawnBeforeAnyTintStillRecoloursFramesItNeverShowed) {
+    RefPtr<Texture> sheet(Texture::createWithImage(variedSheet(32, 32), "sheet"));
+    sheet->setPixelsReleasable(true);  // as the texture cache marks pictures loaded from files
+    ASSERT_TRUE(sheet->reserveBand(64));
+    renderer().setReleasePixelsAfterUpload(true);
+    renderer().beginFrame({0, 0, 0, 255});
+    renderer().drawQuad(sheet.get(), Quad::fromRect({0, 0, 32, 32}, {255, 255, 255, 255}));
+    renderer().endFrame();
+    ASSERT_NE(sheet->getDeviceTexture(), nullptr) << "the sheet was uploaded";
+    EXPECT_TRUE(sheet->hasPixels()) << "a sheet with a band keeps its pixels after the upload";
+
+    ProgramCache programs;
+    auto* recolour = static_cast<RecolourProgram*>(programs.getProgram(RecolourProgram::kName));
+    Rect frame(20, 20, 8, 8);
+    ASSERT_EQ(recolour->textureFor(sheet.get(), frame, {40, 60, 251}), sheet.get());
+    EXPECT_GE(frame.origin.y, float(sheet->getBandTop())) << "the tint is a cell of the band, not the grey frame";
+    EXPECT_EQ(sheet->getImage().at(int(frame.origin.x) + 3, int(frame.origin.y) + 3),
+              recolourTexel(variedSheet(32, 32).at(23, 23), {40, 60, 251}));
+    AutoreleasePool::current().drain();
+}
+
+}  // namespace
+}  // namespace eng::test
