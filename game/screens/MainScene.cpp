@@ -395,10 +395,12 @@ void MainScene::tickLives(float dt) {
     if (LivesClock* clock = findLivesClock()) clock->tickLives(dt);
 }
 
-// Coming back from a level or the shop: the header catches up with the profile.
+// Coming back from a level or the shop: the header catches up with the profile, and the map shows
+// again (starting a level faded this scene out on its way to the host).
 void MainScene::onEnter() {
     Layer::onEnter();
     if (entered_) {
+        if (eng::Scene* scene = getScene()) scene->setOpacity(255);
         updataLove();
         updataGold();
         updataExpLevel();

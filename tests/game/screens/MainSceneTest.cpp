@@ -186,6 +186,26 @@ TEST_F(LevelSelect, AfterTheProfileStartUpEveryLevelIsOpenAndStartsWithoutALife)
     EXPECT_EQ(player()->getLove(), 5);
 }
 
+TEST_F(LevelSelect, BackFromALevelTheMapShowsAgainAfterTheFadeThatOpenedTheLevel) {
+    ASSERT_TRUE(player()->init());
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    eng::Scene* map = running();
+    host.answerAdverts = true;
+    tapLevel(select, 1003);
+    LoginScene::deliverHostEntries(1.0f / 60);
+    ASSERT_TRUE(stepper.stepUntil([&] { return child("GameScene") != nullptr; }, 60));
+    stepper.step(30);
+    EXPECT_EQ(map->getOpacity(), 0) << "faded out on the way to the host";
+    // "levels" from the level goes back down to this map.
+    director->popScene();
+    stepper.step(2);
+    ASSERT_EQ(running(), map);
+    EXPECT_EQ(map->getOpacity(), 255);
+    EXPECT_EQ(select->layoutRoot()->getDisplayedOpacity(), 255);
+    EXPECT_EQ(select->levelButton(1003)->getDisplayedOpacity(), 255);
+}
+
 TEST_F(LevelSelect, WithoutLivesAnUnpassedLevelOpensTheShopAndSpendsNothing) {
     MainScene* select = open();
     ASSERT_NE(select, nullptr);
