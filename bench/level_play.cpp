@@ -4,7 +4,8 @@
 // (logic plus building the triangles; the first lightning and the win dialog's opening included),
 // texture memory and the time to open it after the last one.
 //   ORBELA_BENCH_LEVELS="1001,1121"  plays those levels; "every:N" every N-th level (default 30)
-//   ORBELA_BENCH_BATCHES=1            prints the batches of the busiest frame of each level
+//   ORBELA_BENCH_BATCHES=N            prints the batches of the busiest frame of each level and of its
+//                                     N-th frame
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,7 +45,8 @@ public:
     int getPixelsHigh() const override { return 720; }
     std::vector<eng::FrameStats> frames;
     bool recordBatches = false;
-    std::vector<std::string> batches, busiest;
+    std::vector<std::string> batches, busiest, chosen;
+    std::size_t chosenFrame = 0;
     // The director's time of the frame before each one drawn: logic plus building the batches.
     std::vector<double> frameMs;
     void beginFrame() override {
@@ -71,6 +73,7 @@ protected:
     void devicePresent() override {
         frames.push_back(getFrameStats());
         if (recordBatches && batches.size() >= busiest.size()) busiest = batches;
+        if (recordBatches && frames.size() == chosenFrame) chosen = batches;
         batches.clear();
     }
 };
@@ -118,7 +121,8 @@ void PlaySampledLevels(benchmark::State& state) {
         return;
     }
     const std::vector<int> ids = sampleLevels();
-    const bool showBatches = std::getenv("ORBELA_BENCH_BATCHES") != nullptr;
+    const char* batchesEnv = std::getenv("ORBELA_BENCH_BATCHES");
+    const bool showBatches = batchesEnv != nullptr;
     eng::Director* d = eng::Director::getInstance();
     std::vector<LevelFigures> all;
     std::vector<int> callsOverAll;
@@ -128,6 +132,7 @@ void PlaySampledLevels(benchmark::State& state) {
         for (int id : ids) {
             CountingRenderer renderer;
             renderer.recordBatches = showBatches;
+            if (showBatches) renderer.chosenFrame = std::size_t(std::atol(batchesEnv));
             LevelFigures f;
             f.id = id;
             const auto t0 = std::chrono::steady_clock::now();
@@ -165,6 +170,8 @@ void PlaySampledLevels(benchmark::State& state) {
             if (showBatches) {
                 std::printf("level %d: busiest frame's %zu batches\n", id, renderer.busiest.size());
                 for (const auto& b : renderer.busiest) std::printf("    %s\n", b.c_str());
+                std::printf("level %d: frame %zu's %zu batches\n", id, renderer.chosenFrame, renderer.chosen.size());
+                for (const auto& b : renderer.chosen) std::printf("    %s\n", b.c_str());
             }
             d->setRenderer(nullptr);
         }
