@@ -64,6 +64,12 @@ protected:
             t->setDeviceTexture(std::make_unique<CountedDeviceTexture>(std::size_t(t->getPixelsWide()) *
                                                                        t->getPixelsHigh() * 4));
             t->takeDirtyRect();
+            // As a phone's renderer: the pixels of file pictures go once uploaded.
+            if (isReleasingPixelsAfterUpload() && t->isPixelsReleasable()) t->releasePixels();
+        }
+        if (t) {
+            t->takePatches();
+            t->takeDirtyRect();
         }
         if (recordBatches)
             batches.push_back((t ? t->getName() : std::string("(flat)")) + " mode " + std::to_string(int(mode)) +
@@ -131,6 +137,7 @@ void PlaySampledLevels(benchmark::State& state) {
         callsOverAll.clear();
         for (int id : ids) {
             CountingRenderer renderer;
+            renderer.setReleasePixelsAfterUpload(true);
             renderer.recordBatches = showBatches;
             if (showBatches) renderer.chosenFrame = std::size_t(std::atol(batchesEnv));
             LevelFigures f;

@@ -221,10 +221,42 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
     return value;
 }
 
+bool KeyValueStore::start() {
+    if (batchDepth_ > 0 && !sqlite3_get_autocommit(db_)) return true;
+    return stepOnce(begin_) == SQLITE_DONE;
+}
+
+int KeyValueStore::finish() {
+    if (batchDepth_ > 0) return SQLITE_DONE;
+    return stepOnce(commit_);
+}
+
+void KeyValueStore::beginBatch() {
+    if (batchDepth_++ == 0 && db_ && begin_ && stepOnce(begin_) != SQLITE_DONE)
+        log("KeyValueStore: cannot start a batch: %s", sqlite3_errmsg(db_));
+}
+
+void KeyValueStore::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0 || !db_) return;
+    if (sqlite3_get_autocommit(db_)) return;  // nothing open (a write failed and rolled back)
+    if (stepOnce(commit_) != SQLITE_DONE) {
+        log("KeyValueStore: a batch did not commit: %s", sqlite3_errmsg(db_));
+        if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+    }
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore* store) : store_(store) {
+    if (store_) store_->beginBatch();
+}
+
+KeyValueStore::Batch::~Batch() {
+    if (store_) store_->endBatch();
+}
+
 template <class Bind>
 bool KeyValueStore::write(const std::string& key, Bind bind) {
     if (!db_ || !upsert_) return false;
-    int rc = stepOnce(begin_);
+    int rc = start() ? SQLITE_DONE : SQLITE_ERROR;
     if (rc != SQLITE_DONE) {
         log("KeyValueStore: cannot start writing \"%s\": %s", key.c_str(), sqlite3_errmsg(db_));
         return false;
@@ -233,7 +265,7 @@ bool KeyValueStore::write(const std::string& key, Bind bind) {
     bind(upsert_);
     rc = stepOnce(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (rc == SQLITE_DONE) rc = stepOnce(commit_);
+    if (rc == SQLITE_DONE) rc = finish();
     if (rc != SQLITE_DONE) {
         log("KeyValueStore: write of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
         if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
@@ -273,11 +305,11 @@ bool KeyValueStore::hasKey(const std::string& key) {
 
 bool KeyValueStore::deleteValueForKey(const std::string& key) {
     if (!db_ || !erase_) return false;
-    if (stepOnce(begin_) != SQLITE_DONE) return false;
+    if (!start()) return false;
     sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = stepOnce(erase_);
     sqlite3_clear_bindings(erase_);
-    if (rc == SQLITE_DONE) rc = stepOnce(commit_);
+    if (rc == SQLITE_DONE) rc = finish();
     if (rc != SQLITE_DONE) {
         log("KeyValueStore: delete of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
         if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);

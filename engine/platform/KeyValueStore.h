@@ -1,6 +1,8 @@
 #pragma once
 // The player's settings and progress: one small SQLite database. Every set is committed before it
-// returns, so a crash or a kill never loses an acknowledged value.
+// returns, so a crash or a kill never loses an acknowledged value. Inside a Batch the sets of one
+// moment (a level's end pays several) commit together when the batch ends: all or none survive,
+// and the disk is synced once instead of once per value.
 #include <string>
 
 struct sqlite3;
@@ -36,6 +38,20 @@ public:
     bool hasKey(const std::string& key);
     bool deleteValueForKey(const std::string& key);
 
+    // Sets and deletes between its start and its end commit as one transaction. Batches nest; the
+    // outermost commits. A value is acknowledged when the batch ends.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore* store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore* store_;
+    };
+    bool isInBatch() const { return batchDepth_ > 0; }
+
     const std::string& getPath() const { return path_; }
     // False when the file could not be used and values live only in memory.
     bool isPersistent() const { return persistent_; }
@@ -49,6 +65,12 @@ private:
     sqlite3_stmt* findValue(const std::string& key);
     template <class Bind>
     bool write(const std::string& key, Bind bind);
+    // Starts a transaction unless the batch holds one open; finish() commits unless it does.
+    bool start();
+    int finish();
+    void beginBatch();
+    void endBatch();
+    int batchDepth_ = 0;
 
     std::string path_;
     std::string movedAside_;

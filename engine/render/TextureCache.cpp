@@ -20,7 +20,8 @@ bool endsWith(const std::string& s, const char* suffix) {
 }
 }  // namespace
 
-// One loader thread, started on the first background load.
+// Two loader threads, started on the first background load: a level's backdrop and track decode side
+// by side.
 struct TextureCache::Loader {
     struct Job {
         std::string name, path;
@@ -40,7 +41,7 @@ struct TextureCache::Loader {
     std::vector<std::string> inFlight;  // names queued or decoding, main thread's view
     int busy = 0;
     bool stop = false;
-    std::thread thread;
+    std::vector<std::thread> threads;
 
     void run() {
         std::unique_lock lock(mutex);
@@ -66,7 +67,8 @@ struct TextureCache::Loader {
             stop = true;
         }
         wake.notify_all();
-        if (thread.joinable()) thread.join();
+        for (auto& t : threads)
+            if (t.joinable()) t.join();
     }
 };
 
@@ -108,6 +110,11 @@ bool TextureCache::loadImageFile(const std::string& path, const SheetKey& key, I
 
 Texture* TextureCache::addImage(const std::string& name) {
     if (Texture* t = getTextureForKey(name)) return t;
+    if (isLoading(name)) {
+        // Decoding already: waiting costs less than decoding it twice.
+        waitForAsyncLoads();
+        if (Texture* t = getTextureForKey(name)) return t;
+    }
     std::string path = resolve(name);
     if (path.empty()) {
         log("TextureCache: no picture \"%s\"", name.c_str());
@@ -125,13 +132,16 @@ Texture* TextureCache::addImage(const std::string& name) {
     return t;
 }
 
+bool TextureCache::isLoading(const std::string& name) const {
+    if (!loader_) return false;
+    std::lock_guard lock(loader_->mutex);
+    for (const auto& n : loader_->inFlight)
+        if (n == name) return true;
+    return false;
+}
+
 void TextureCache::addImageAsync(const std::string& name) {
-    if (getTextureForKey(name)) return;
-    if (loader_) {
-        std::lock_guard lock(loader_->mutex);
-        for (const auto& n : loader_->inFlight)
-            if (n == name) return;
-    }
+    if (getTextureForKey(name) || isLoading(name)) return;
     std::string path = resolve(name);
     if (path.empty()) {
         log("TextureCache: no picture \"%s\"", name.c_str());
@@ -139,7 +149,7 @@ void TextureCache::addImageAsync(const std::string& name) {
     }
     if (!loader_) {
         loader_ = std::make_unique<Loader>();
-        loader_->thread = std::thread([l = loader_.get()] { l->run(); });
+        for (int i = 0; i < 2; ++i) loader_->threads.emplace_back([l = loader_.get()] { l->run(); });
     }
     {
         std::lock_guard lock(loader_->mutex);
@@ -204,6 +214,10 @@ std::size_t TextureCache::getMemoryBytes() const {
     std::size_t bytes = 0;
     for (const auto& [name, texture] : textures_) bytes += texture->getMemoryBytes();
     return bytes;
+}
+
+void TextureCache::removeUnusedTexturesIf(const std::function<bool(const std::string&)>& pick) {
+    std::erase_if(textures_, [&](const auto& kv) { return kv.second->getReferenceCount() == 1 && pick(kv.first); });
 }
 
 void TextureCache::removeAllTextures() { textures_.clear(); }

@@ -40,12 +40,15 @@ public:
     // Blocks until every background load started so far is done, then adopts them.
     void waitForAsyncLoads();
     std::size_t getPendingAsyncCount() const;
+    bool isLoading(const std::string& name) const;
 
     Texture* getTextureForKey(const std::string& name) const;
     void addTexture(const std::string& name, Texture* texture);
     void removeTextureForKey(const std::string& name);
     // Drops textures that nothing but the cache holds.
     void removeUnusedTextures();
+    // The same, for the names the test picks.
+    void removeUnusedTexturesIf(const std::function<bool(const std::string& name)>& pick);
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
     // Memory of every cached texture (pixels kept and uploaded copies).

@@ -16,6 +16,7 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/time/ActionManager.h"
 #include "engine/time/Scheduler.h"
+#include "engine/ui/LayoutCache.h"
 
 namespace eng {
 
@@ -32,7 +33,8 @@ Director::Director()
       fileUtils_(std::make_unique<FileUtils>()),
       media_(std::make_unique<MediaCaches>()),
       audio_(std::make_unique<RecordingAudio>()),
-      particles_(std::make_unique<ParticleCache>()) {
+      particles_(std::make_unique<ParticleCache>()),
+      layouts_(std::make_unique<ui::LayoutCache>()) {
     media_->useFiles(fileUtils_.get());
     animations_ = std::make_unique<AnimationDataManager>([this](const std::string& path, std::string& text) {
         bool ok = false;
@@ -320,6 +322,7 @@ void Director::reset() {
     endScenes();
     animations_->clear();
     particles_->clear();
+    layouts_->clear();
     media_->clear();
 }
 

@@ -27,6 +27,9 @@ struct MediaCaches;
 class RenderTarget;
 class Scene;
 class Scheduler;
+namespace ui {
+class LayoutCache;
+}
 
 // How the design resolution maps onto the window.
 enum class ResolutionPolicy {
@@ -67,6 +70,8 @@ public:
     AnimationDataManager* getAnimationDataManager() const { return animations_.get(); }
     // Particle files read so far.
     ParticleCache* getParticleCache() const { return particles_.get(); }
+    // Layout files parsed so far.
+    ui::LayoutCache* getLayoutCache() const { return layouts_.get(); }
 
     // --- scenes ---------------------------------------------------------------
     // The scene on top. While a transition runs this is the scene coming in, so that lookups among
@@ -181,6 +186,7 @@ private:
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<AnimationDataManager> animations_;
     std::unique_ptr<ParticleCache> particles_;
+    std::unique_ptr<ui::LayoutCache> layouts_;
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;

@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutCache.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
@@ -281,13 +282,15 @@ Node* LayoutReader::createNodeFromText(const std::string& source, const std::str
 }
 
 Node* LayoutReader::createNode(const std::string& path) {
-    bool ok = false;
-    std::string source = Director::getInstance()->getFileUtils()->getStringFromFile(path, &ok);
-    if (!ok) {
-        log("ui: cannot read layout '%s'", path.c_str());
+    // Each file is read and parsed once; every call builds a new tree from the parsed document.
+    const json* root = Director::getInstance()->getLayoutCache()->root(path);
+    if (!root) return nullptr;
+    try {
+        return build(*root, "root");
+    } catch (const std::exception& e) {
+        log("ui: cannot load layout '%s': %s", path.c_str(), e.what());
         return nullptr;
     }
-    return createNodeFromText(source, path);
 }
 
 }  // namespace eng::ui

@@ -18,6 +18,7 @@
 #include "game/host/LoginScene.h"
 #include "game/host/GameAnalytics.h"
 #include "game/play/Emitter.h"
+#include "game/play/PlayMedia.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
 
@@ -67,6 +68,7 @@ bool GameScene::init(int id) {
     }
     setName("GameScene");
     paused = false;
+    playmedia::startLevelPictures(*record_);
 
     if (!buildPlayField()) return false;
     emitterSplit = record_->emitterSplit;
@@ -106,6 +108,7 @@ bool GameScene::init(int id) {
     playState = PlayState::Created;
     shotSpeed = kShotSpeed;
 
+    playmedia::preloadPlayMedia();
     prepare();
     scheduleUpdate();
     return true;

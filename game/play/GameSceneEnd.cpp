@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Actions.h"
@@ -121,7 +122,9 @@ void GameScene::win() {
     analytics::GameAnalytics::finishLevel(record_->eventName.c_str());
     reportEnd("won");
 
+    // The rewards of a win are written together: one commit to disk, not one per value.
     PlayerInfo* player = PlayerInfo::getInstance();
+    eng::KeyValueStore::Batch batch(&player->getStore());
     const bool passedBefore = player->getMapPass(levelId);
     if (!passedBefore) player->addLoveWithOutLimit(1);  // the life the level cost comes back
     if (!player->isMapUnlock(levelId + 1)) {

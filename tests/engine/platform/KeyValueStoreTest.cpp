@@ -30,6 +30,36 @@ struct LogCapture {
     std::vector<std::string> lines;
 };
 
+TEST(KeyValueStore, ABatchCommitsItsValuesTogetherWhenItEnds) {
+    test::TempDir dir;
+    const std::string path = dir / "profile.db";
+    eng::KeyValueStore store(path);
+    ASSERT_TRUE(store.isPersistent());
+    ASSERT_TRUE(store.setIntegerForKey("save_gold", 100));
+    {
+        eng::KeyValueStore::Batch outer(&store);
+        EXPECT_TRUE(store.isInBatch());
+        EXPECT_TRUE(store.setIntegerForKey("save_gold", 150));
+        {
+            eng::KeyValueStore::Batch inner(&store);
+            EXPECT_TRUE(store.setIntegerForKey("save_exp", 42));
+            EXPECT_TRUE(store.deleteValueForKey("nothing"));
+        }
+        EXPECT_EQ(store.getIntegerForKey("save_gold"), 150) << "the batch reads its own values";
+        // Another connection sees nothing yet: the inner batch did not commit on its own.
+        eng::KeyValueStore other(path);
+        EXPECT_EQ(other.getIntegerForKey("save_gold"), 100);
+        EXPECT_FALSE(other.hasKey("save_exp"));
+    }
+    EXPECT_FALSE(store.isInBatch());
+    eng::KeyValueStore reopened(path);
+    EXPECT_EQ(reopened.getIntegerForKey("save_gold"), 150);
+    EXPECT_EQ(reopened.getIntegerForKey("save_exp"), 42);
+    // Without a batch each set commits at once again.
+    EXPECT_TRUE(store.setIntegerForKey("save_gold", 175));
+    EXPECT_EQ(reopened.getIntegerForKey("save_gold"), 175);
+}
+
 TEST(KeyValueStore, ValuesOfEveryTypeSurviveReopen) {
     test::TempDir dir;
     const std::string path = dir / "nested/folder/profile.db";

@@ -1,0 +1,73 @@
+#include "engine/ui/LayoutCache.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+
+namespace eng::ui {
+
+using nlohmann::json;
+
+LayoutCache::LayoutCache() = default;
+LayoutCache::~LayoutCache() = default;
+
+bool LayoutCache::isCached(const std::string& path) const { return docs_.count(path) != 0; }
+
+const json* LayoutCache::root(const std::string& path) {
+    if (auto it = docs_.find(path); it != docs_.end()) return &it->second->at("root");
+    bool ok = false;
+    std::string source = Director::getInstance()->getFileUtils()->getStringFromFile(path, &ok);
+    if (!ok) {
+        log("ui: cannot read layout '%s'", path.c_str());
+        return nullptr;
+    }
+    auto doc = std::make_unique<json>(json::parse(source, nullptr, false));
+    std::string why;
+    if (doc->is_discarded())
+        why = "not JSON";
+    else if (!doc->is_object() || doc->value("format", std::string()) != "orbela-layout")
+        why = "not an orbela-layout file";
+    else if (auto v = doc->find("version"); v == doc->end() || !v->is_number() || v->get<double>() != 1.0)
+        // Compared as a number of any kind: a huge or fractional version must not be cast to int.
+        why = "version is not 1";
+    else if (!doc->contains("root"))
+        why = "no root";
+    if (!why.empty()) {
+        log("ui: cannot load layout '%s': %s", path.c_str(), why.c_str());
+        return nullptr;
+    }
+    return &docs_.emplace(path, std::move(doc)).first->second->at("root");
+}
+
+bool LayoutCache::preload(const std::string& path) { return root(path) != nullptr; }
+
+std::vector<std::string> LayoutCache::picturesOf(const std::string& path) {
+    std::vector<std::string> out;
+    const json* r = root(path);
+    if (!r) return out;
+    // Every {"file": name} object under a node's picture keys.
+    auto walk = [&out](const json& j, auto& self) -> void {
+        if (j.is_object()) {
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                const json& v = it.value();
+                if (v.is_object() && v.contains("file") && v.at("file").is_string()) {
+                    const std::string name = v.at("file").get<std::string>();
+                    if (!name.empty() && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+                }
+                self(v, self);
+            }
+        } else if (j.is_array()) {
+            for (const json& v : j) self(v, self);
+        }
+    };
+    walk(*r, walk);
+    return out;
+}
+
+void LayoutCache::clear() { docs_.clear(); }
+
+}  // namespace eng::ui

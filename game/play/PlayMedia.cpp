@@ -1,0 +1,64 @@
+#include "game/play/PlayMedia.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/particles/ParticleCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/LayoutCache.h"
+#include "game/data/swCsvMgr.h"
+#include "game/popup/PopupStyle.h"
+
+namespace playmedia {
+namespace {
+
+// Pictures a level shows by file name during play.
+const char* const kPlayPictures[] = {"temp/jietu.png", "temp/add10.png", "temp/scorenum.png", "temp/exp_number.png"};
+const char* const kPlayParticles[] = {"particles/fire.plist"};
+const char* const kPlayLayouts[] = {"Ui/Combox.csb"};
+
+bool isLevelPicture(const std::string& name, const std::set<std::string>& backdrops) {
+    return name.rfind("path/", 0) == 0 || backdrops.count(name) != 0;
+}
+
+void startPicture(const std::string& name) {
+    if (!name.empty()) eng::Director::getInstance()->getTextureCache()->addImageAsync(name);
+}
+
+void startLayout(const std::string& layout) {
+    eng::ui::LayoutCache* layouts = eng::Director::getInstance()->getLayoutCache();
+    for (const std::string& picture : layouts->picturesOf(layout)) startPicture(picture);
+}
+
+}  // namespace
+
+void startLevelPictures(const csvSection_s& record) {
+    eng::Director* d = eng::Director::getInstance();
+    std::set<std::string> backdrops;
+    for (const auto& [id, other] : swCsvMgr::getInstance()->GetCsvSection()->GetAll())
+        if (other && !other->background.empty()) backdrops.insert(other->background);
+    std::set<std::string> mine;
+    if (!record.background.empty()) mine.insert(record.background);
+    for (const std::string& overlay : record.overlayLayouts)
+        for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) mine.insert(picture);
+    // Another level's backdrop and track stay only while a node still shows them.
+    d->getTextureCache()->removeUnusedTexturesIf(
+        [&](const std::string& name) { return isLevelPicture(name, backdrops) && mine.count(name) == 0; });
+    for (const std::string& picture : mine) startPicture(picture);
+}
+
+void preloadPlayMedia() {
+    eng::Director* d = eng::Director::getInstance();
+    for (const PopupStyle* style : {&popups::kWinDialog, &popups::kGameOverLayer, &popups::kResurrection,
+                                    &popups::kGamePauseLayer, &popups::kLevelUpDialog, &popups::kBuyDialog}) {
+        startLayout(style->layout);
+        startPicture(style->panelPicture);
+    }
+    for (const char* layout : kPlayLayouts) startLayout(layout);
+    for (const char* picture : kPlayPictures) startPicture(picture);
+    for (const char* file : kPlayParticles) d->getParticleCache()->get(file);
+}
+
+}  // namespace playmedia

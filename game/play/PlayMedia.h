@@ -1,0 +1,16 @@
+#pragma once
+// What a level may show while it runs, made ready when it opens: the dialogs' layouts and pictures,
+// the lightning's glare, the digit maps, the particle files. Nothing a frame of play shows is read
+// from disk then. Pictures decode on the loader threads while the level builds.
+struct csvSection_s;
+
+namespace playmedia {
+
+// Starts the level's own backdrop and track pictures decoding in the background, so that they
+// decode side by side while the level builds; releases the backdrops and tracks of other levels
+// that no node shows any more.
+void startLevelPictures(const csvSection_s& record);
+// Parses the layouts and starts the pictures every level may need later.
+void preloadPlayMedia();
+
+}  // namespace playmedia
