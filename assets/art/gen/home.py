@@ -308,7 +308,9 @@ def sign_tile(today):
 
 def sign_button(active):
     s = k.Svg(126, 42)
-    panel(s, 3, 2, 120, 40, 18, GREEN if active else GREY, rim=2.5)
+    # Light, so the day's name in its gold or tan reads on it.
+    colours = ("#ffffff", "#fff0c8", "#e08a1e") if active else ("#f4efe6", "#ddd3c2", "#9a8a70")
+    panel(s, 3, 2, 120, 40, 18, colours, rim=3 if active else 2.5)
     return s.text()
 
 
