@@ -32,6 +32,9 @@ bool GameScreens::returnToLevelSelect() {
         eng::Scene* scene = director->getSceneAt(i);
         if (!scene || !scene->getChildByName("MainScene")) continue;
         for (std::size_t n = depth - 1; n > i; --n) director->popScene();
+        // It faded out when it opened the level; it comes back as it was.
+        scene->stopAllActions();
+        scene->setOpacity(255);
         SoundManager::getInstance()->playBackgroundSound("Sound/mainscene.mp3", true);
         return true;
     }

@@ -92,12 +92,15 @@ void UILoadingScene::InitNode() {
     addChild(background_);
     const eng::Size size = background_->getContentSize();
     if (size.width > 0 && win.width > size.width) {
-        // A window wider than the picture: a copy stretched to its width fills the sides behind it.
+        // A window wider than the picture: a copy stretched to its width stands in for it, as on
+        // the home screen, while the bar stays the picture's child at its own size.
         auto* wide = eng::ui::ImageView::create("temp/loading.jpg");
         wide->setName("wideback");
         wide->setScale(win.width / size.width, 1.0f);
-        wide->setPosition(eng::Vec2(win.width / 2, win.height / 2));
-        addChild(wide, -1);
+        wide->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+        background_->addChild(wide, -1);
+        background_->setCascadeOpacityEnabled(false);
+        background_->setOpacity(0);
     }
 
     progressFrame_ = eng::ui::ImageView::create("temp/loadingPro.png");

@@ -38,8 +38,12 @@ protected:
 TEST_F(LevelsButton, GoesBackDownToTheLevelSelectBeneath) {
     ASSERT_NE(playFromLevelSelect(), nullptr);
     ASSERT_EQ(director->getSceneStackSize(), 3u);
+    // Opening the level faded the level select out, as every asking for an advert does.
+    select->setCascadeOpacityEnabled(true);
+    select->setOpacity(0);
     answerLevels();
     EXPECT_EQ(running(), select);
+    EXPECT_EQ(select->getOpacity(), 255) << "it shows again, not a black screen";
     EXPECT_EQ(director->getSceneStackSize(), 2u) << "the level is gone, not covered";
     EXPECT_EQ(audio.currentMusic(), "Sound/mainscene.mp3");
 }
