@@ -18,7 +18,9 @@ bool readLong(const char* text, long& out) {
 const char* launcherUsage() {
     return "usage: orbela [--headless] [--frames N] [--save-png FILE] [--save-every N DIR]\n"
            "              [--size WxH] [--level ID | --demo] [--touches FILE] [--seed N]\n"
+           "              [--progression | --no-progression]\n"
            "  without --level or --demo the game starts at its loading screen\n"
+           "  --progression: levels open one by one as they are won (kept in the profile)\n"
            "  headless runs draw only the frames they save: the last one (--save-png) and\n"
            "  every N-th (--save-every, as DIR/frame_NNNNNN.png)\n";
 }
@@ -39,6 +41,9 @@ LauncherOptions parseLauncherOptions(int argc, char** argv) {
         long n = 0;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--progression" || a == "--no-progression") {
+            if (o.progression >= 0 && o.progression != (a == "--progression")) fail("give --progression or --no-progression, not both");
+            o.progression = a == "--progression" ? 1 : 0;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--headless") {

@@ -12,6 +12,7 @@ struct LauncherOptions {
     int width = 0, height = 0;  // 0: the default window
     int level = 0;         // a level id to open directly (1001...); 0 for the usual start
     bool demo = false;     // the engine's demonstration scene instead of the game
+    int progression = -1;  // 1 --progression, 0 --no-progression (kept in the profile), -1 as stored
     std::string touches;   // a touch script to replay
     long seed = -1;        // a fixed seed for the random engine, so that a replay repeats
     bool help = false;     // --help: print the usage and stop

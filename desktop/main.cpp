@@ -32,6 +32,7 @@
 #include "game/app/LaunchConstants.h"
 #include "game/chain/RandomEngine.h"
 #include "game/host/LoginScene.h"
+#include "game/profile/PlayerInfo.h"
 
 namespace {
 
@@ -180,6 +181,12 @@ int main(int argc, char** argv) {
     }
     if (o.seed >= 0) orbela::testing::reseedRandomEngine(static_cast<std::uint32_t>(o.seed));
     configure(eng::Director::getInstance());
+    if (o.progression >= 0) {
+        // Kept in the profile, so later starts keep the mode; the start-up reads it.
+        PlayerInfo::getInstance()->setProgression(o.progression == 1);
+        std::printf("ORBELA: progression %s: %s\n", o.progression ? "on" : "off",
+                    o.progression ? "levels open one by one as they are won" : "every level is open");
+    }
     HostSession host;
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -133,7 +133,8 @@ bool PlayerInfo::init() {
         saveMapDate();
     }
 
-    // Every level is open from the start.
+    // Every level is open from the start, unless the player wants to win them one by one.
+    if (getProgression()) return true;
     for (int id = kFirstLevelId; id <= kLastOpenLevelId; ++id) {
         int& score = mapRecords[id];
         score = std::max(score, kOpenedScore);

@@ -92,6 +92,12 @@ public:
     bool getSoundLimit();
     void setSoundLimit(bool on);
 
+    // --- progression: levels open one by one as they are won (off: start-up opens them all) ---
+    static constexpr const char* kProgressionKey = "opt_progression";  // off
+    // Read by init(): with it on, the start-up leaves the levels as the player has won them.
+    bool getProgression();
+    void setProgression(bool on);
+
     // --- scores, levels and records ---
     int getTotalScore();
     void addTotalScore(int n);

@@ -11,6 +11,8 @@ constexpr int kSettingEffect = 403;
 constexpr int kSettingSymbols = 404;
 constexpr int kSettingDanger = 405;
 constexpr int kHelpTitle = 410;
+constexpr int kSettingProgression = 460;
+constexpr int kSettingProgressionNote = 461;
 
 // Sets the text of the Text widget named `name` under root; false when it is missing (nothing set).
 bool fill(eng::Node* root, const char* name, int textId);

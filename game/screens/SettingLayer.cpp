@@ -29,6 +29,8 @@ bool SettingLayer::init() {
     screentexts::fill(root, "effecttext", screentexts::kSettingEffect);
     screentexts::fill(root, "symboltext", screentexts::kSettingSymbols);
     screentexts::fill(root, "dangertext", screentexts::kSettingDanger);
+    screentexts::fill(root, "progressiontext", screentexts::kSettingProgression);
+    screentexts::fill(root, "progressionnote", screentexts::kSettingProgressionNote);
 
     // The close button sounds its click on release, as it also keeps the volumes.
     wireButton(seek(root, "close"), [this] { closeBtnClick(this); }, false);
@@ -54,6 +56,9 @@ bool SettingLayer::init() {
     showSwitch(root, "danger", danger_);
     wireButton(seek(root, "symbols"), [this] { symbolsSwitchClick(this); });
     wireButton(seek(root, "danger"), [this] { dangerSwitchClick(this); });
+    progression_ = player->getProgression();
+    showSwitch(root, "progression", progression_);
+    wireButton(seek(root, "progression"), [this] { progressionSwitchClick(this); });
     return true;
 }
 
@@ -67,6 +72,11 @@ void SettingLayer::dangerSwitchClick(eng::Ref*) {
     danger_ = !danger_;
     PlayerInfo::getInstance()->setDangerWarning(danger_, false);
     showSwitch(frame_.root, "danger", danger_);
+}
+
+void SettingLayer::progressionSwitchClick(eng::Ref*) {
+    progression_ = !progression_;
+    showSwitch(frame_.root, "progression", progression_);
 }
 
 void SettingLayer::backVolumeListener(eng::Ref*, eng::ui::Slider::EventType event) {
@@ -87,6 +97,7 @@ void SettingLayer::closeBtnClick(eng::Ref*) {
     if (effectSound_) player->setEffectMusicVolume(effectSound_->getPercent() / 100.0f, true);
     player->setColourSymbols(symbols_, true);
     player->setDangerWarning(danger_, true);
+    player->setProgression(progression_);
     animationClose();
 }
 

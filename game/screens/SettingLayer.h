@@ -1,7 +1,7 @@
 #pragma once
-// The settings popup: a music slider and an effect slider, and switches for the colour symbols and
-// the danger warning. Every change holds at once; only the close button keeps them, the back key
-// just closes.
+// The settings popup: a music slider and an effect slider, and switches for the colour symbols,
+// the danger warning and levels one by one. Every change holds at once; only the close button keeps
+// them, the back key just closes.
 #include "engine/scene/Node.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widget.h"
@@ -17,6 +17,8 @@ public:
     void closeBtnClick(eng::Ref* sender);
     void symbolsSwitchClick(eng::Ref* sender);
     void dangerSwitchClick(eng::Ref* sender);
+    // Levels one by one: kept by the close button like the rest, read at the next start.
+    void progressionSwitchClick(eng::Ref* sender);
     void animationClose() override;
     void animationCloseFun(eng::Node* node);
 
@@ -26,6 +28,7 @@ public:
     eng::ui::Slider* effectSound() const { return effectSound_; }
     bool symbolsOn() const { return symbols_; }
     bool dangerOn() const { return danger_; }
+    bool progressionOn() const { return progression_; }
 
 protected:
     SettingLayer() = default;
@@ -38,4 +41,5 @@ private:
     eng::ui::Slider* effectSound_ = nullptr;
     bool symbols_ = false;
     bool danger_ = true;
+    bool progression_ = false;
 };

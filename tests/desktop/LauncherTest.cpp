@@ -72,6 +72,15 @@ TEST(LauncherOptions, TouchesReplayIntoTheUsualStartToo) {
     EXPECT_TRUE(parse({"--demo"}).demo);
 }
 
+TEST(LauncherOptions, ProgressionIsTurnedOnOrOffOrLeftAsStored) {
+    EXPECT_EQ(parse({}).progression, -1);
+    EXPECT_EQ(parse({"--progression"}).progression, 1);
+    EXPECT_EQ(parse({"--no-progression"}).progression, 0);
+    EXPECT_EQ(parse({"--progression", "--level", "1001"}).progression, 1);
+    EXPECT_FALSE(parse({"--progression", "--no-progression"}).ok);
+    EXPECT_TRUE(parse({"--progression", "--progression"}).ok);
+}
+
 TEST(LauncherOptions, HeadlessDrawsOnlyTheFramesItSaves) {
     LauncherOptions o = parse({"--headless", "--frames", "100", "--save-every", "30", "frames"});
     ASSERT_TRUE(o.ok) << o.error;

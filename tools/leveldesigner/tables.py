@@ -151,7 +151,7 @@ def plan_levels(designs, campaign):
             "colorCount": colours,
             "overlayLayouts": ["Ui/overlay_%s.csb" % d.name],
             "emitterSplit": d.split if len(d.shooters) == 2 else 0,
-            "slot": 1 if number % campaign["slot_every"] == 0 else 0,
+            "slot": 1 if number % campaign["slot_every"] == 0 or number in campaign.get("slot_also", []) else 0,
             "eventName": "level_%03d" % number,
             "design": d,
         })
