@@ -6,7 +6,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
 #include "game/popup/PopupButtons.h"
+#include "game/popup/PopupTexts.h"
 #include "game/host/LoginScene.h"
 #include "game/play/GameScene.h"
 #include "game/play/LevelTicket.h"
@@ -53,6 +55,20 @@ bool GameOverLayer::init(bool shouldAnimate) {
         twoButtons();
     }
     if (auto* guli = seek(root, "guli")) guli->setVisible(false);
+    // Say what happened: the level is lost, with the score it reached.
+    if (frame_.panel) {
+        const float mid = frame_.panel->getContentSize().width * 0.5f;
+        const float top = frame_.panel->getContentSize().height;
+        popuptexts::addTitle(frame_.panel, popuptexts::kFailTitle, mid, top - 40);
+        eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+        auto* level = running ? dynamic_cast<GameScene*>(running->getChildByName("GameScene")) : nullptr;
+        if (eng::ui::Text* line = popuptexts::addTitle(frame_.panel, popuptexts::kFailScore, mid, 150, 26)) {
+            line->setName("score");
+            line->setString(popuptexts::format(popuptexts::kFailScore, level ? level->score : 0));
+            line->setTextColor(eng::Color4B(90, 42, 16, 255));
+            line->disableEffect();
+        }
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/popup/PopupButtons.h"
+#include "game/popup/PopupTexts.h"
 #include "game/host/LoginScene.h"
 #include "game/play/GameScene.h"
 #include "game/play/LevelTicket.h"
@@ -23,6 +24,7 @@ bool GamePauseLayer::init() {
         const eng::Vec2 anchor = panel->getAnchorPoint();
         const eng::Vec2 world(win.width / 2 + (anchor.x - 0.5f) * size.width, win.height / 2 + (anchor.y - 0.5f) * size.height);
         panel->setPosition(panel->getParent()->convertToNodeSpace(world));
+        popuptexts::addTitle(panel, popuptexts::kPauseTitle, size.width / 2, size.height - 38);
     }
     wireButton(seek(frame_.root, "restart"), [this] { restartTouchDowm(this, Touch::ENDED); });
     wireButton(seek(frame_.root, "appwall"), [this] { homelTouchDowm(this, Touch::ENDED); });

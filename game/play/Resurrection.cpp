@@ -33,8 +33,13 @@ bool Resurrection::init() {
     if (!Node::init()) return false;
     if (!frame_.open(this, popups::kResurrection)) return false;
     eng::Node* root = frame_.root;
-    if (auto* title = dynamic_cast<eng::ui::Text*>(seek(root, "title")))
+    if (auto* title = dynamic_cast<eng::ui::Text*>(seek(root, "title"))) {
         title->setString(swCsvMgr::getInstance()->GetCsvLanguage()->getByID(7));
+        // On the panel's ribbon, where every result screen has its title.
+        if (frame_.panel) title->setPosition(eng::Vec2(frame_.panel->getContentSize().width * 0.5f,
+                                                       frame_.panel->getContentSize().height - 40));
+        title->setLocalZOrder(50);
+    }
     wireReleased(seek(root, "close"), [this](eng::Ref* s, Touch t) { back(s, t); });
     eng::ui::Widget* coin = seek(root, "coinbtn");
     wireReleased(coin, [this](eng::Ref* s, Touch t) { coinbtnListener(s, t); });

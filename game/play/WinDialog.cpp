@@ -10,6 +10,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/popup/PopupTexts.h"
 #include "game/data/swCsvMgr.h"
 #include "game/popup/PopupButtons.h"
 #include "game/host/LoginScene.h"
@@ -59,6 +60,9 @@ bool WinDialog::init(int id, int points, int exp, int gold) {
     eng::Node* root = frame_.root;
     if (auto* box = dynamic_cast<eng::ui::ImageView*>(seek(root, "Image_13"))) box->loadTexture("temp/winscorebox.png");
     swCsvLanguage* texts = swCsvMgr::getInstance()->GetCsvLanguage();
+    if (frame_.panel)
+        popuptexts::addTitle(frame_.panel, popuptexts::kWinTitle, frame_.panel->getContentSize().width * 0.5f,
+                             frame_.panel->getContentSize().height - 40);
     setText(root, "score_text", texts->getByID(5));
     setText(root, "b_score_text", texts->getByID(6));
     setText(root, "score", format("%d", score));

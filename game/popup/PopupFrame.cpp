@@ -7,6 +7,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
+#include "game/popup/PopupTexts.h"
 
 eng::ui::Widget* seek(eng::Node* root, const char* name) { return eng::ui::Helper::seekWidgetByName(root, name); }
 
@@ -37,6 +38,7 @@ bool PopupFrame::open(eng::Node* popup, const PopupStyle& s, std::function<void(
         return false;
     }
     popup->addChild(root);
+    popuptexts::sizeOutlines(root);
     root->setPosition(eng::Vec2(win.width * 0.5f, win.height * 0.5f));
     panel = seek(root, s.panel);
     if (auto* picture = dynamic_cast<eng::ui::ImageView*>(panel)) picture->loadTexture(s.panelPicture);

@@ -13,7 +13,9 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
 #include "game/popup/PopupButtons.h"
+#include "game/popup/PopupTexts.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/HeaderView.h"
 #include "game/sound/SoundManager.h"
@@ -24,6 +26,9 @@ std::string number(int n) {
     std::snprintf(text, sizeof text, "%d", n);
     return text;
 }
+
+// The lives count stands inside the heart, however many digits it has.
+constexpr float kHeartText = 26;
 }  // namespace
 
 BuyDialog* BuyDialog::create(int from) { return eng::createAutoreleased<BuyDialog>(from); }
@@ -34,7 +39,15 @@ bool BuyDialog::init(int from) {
     if (!frame_.open(this, popups::kBuyDialog)) return false;
     eng::Node* root = frame_.root;
     num_ = dynamic_cast<eng::ui::Text*>(seek(root, "num"));
-    if (num_) num_->setString(number(PlayerInfo::getInstance()->getLove()));
+    if (num_) {
+        num_->setString(number(PlayerInfo::getInstance()->getLove()));
+        popuptexts::fitWidth(num_, kHeartText);
+    }
+    // The plate carries no words: the title is the table's, in the player's language.
+    if (eng::Node* plate = seek(root, "Image_title")) {
+        plate->setVisible(false);
+        if (frame_.panel) popuptexts::addTitle(frame_.panel, popuptexts::kShopTitle, plate->getPositionX(), plate->getPositionY(), 30);
+    }
     wireButton(seek(root, "btn_close"), [this] { cancleTouch(this, TouchEventType::ENDED); }, false);
 
     eng::ui::Widget* item = seek(root, "item");
@@ -54,12 +67,31 @@ bool BuyDialog::init(int from) {
         if (auto* icon = dynamic_cast<eng::ui::ImageView*>(seek(entry, "icon")))
             icon->loadTexture(offer.icon, TextureResType::PLIST);
         if (auto* money = dynamic_cast<eng::ui::Text*>(seek(entry, "money"))) {
+            // Dark figures on the cream tile, after a coin: a price in gold.
             money->setString(number(offer.price));
-            money->enableShadow(eng::Color4B(15, 69, 157, 255), eng::Size(2, -2), 1);
+            money->setTextColor(eng::Color4B(90, 42, 16, 255));
+            money->disableEffect();
+            if (eng::Sprite* coin = eng::Sprite::createWithSpriteFrameName("icon_gold.png")) {
+                coin->setName("coin");
+                coin->setScale(0.62f);
+                const float w = money->getContentSize().width, c = 48 * 0.62f;
+                const float left = money->getPositionX() - (w + c + 4) / 2;
+                coin->setPosition(eng::Vec2(left + c / 2, money->getPositionY()));
+                money->setPositionX(left + c + 4 + w / 2);
+                money->getParent()->addChild(coin, money->getLocalZOrder());
+            }
         }
         entry->setUserData(&offer);
         eng::ui::Widget* buy = seek(entry, "btn_buy");
         if (buy) {
+            if (auto* button = dynamic_cast<eng::ui::Button*>(buy)) {
+                button->setTitleText(popuptexts::text(popuptexts::kShopBuy));
+                button->setTitleFontSize(24);
+                if (eng::ui::Text* words = button->getTitleRenderer()) {
+                    words->enableOutline(eng::Color4B(30, 90, 26, 255), popuptexts::outlineFor(24));
+                    popuptexts::fitWidth(words, button->getContentSize().width - 24);
+                }
+            }
             buy->setUserData(&offer);
             buy->addTouchEventListener([this](eng::Ref* sender, TouchEventType type) { buyTouch(sender, type); });
             setButtonLive(buy, gold >= offer.price);
@@ -119,8 +151,11 @@ void BuyDialog::buyTouch(eng::Ref* sender, TouchEventType event) {
 void BuyDialog::buyMoveFun(eng::Node* heart) {
     heart->removeFromParent();
     if (!num_) return;
+    num_->stopAllActions();
     num_->setString(number(std::atoi(num_->getString().c_str()) + 1));
-    num_->runAction(eng::Sequence::create(eng::ScaleTo::create(0.05f, 1.3f), eng::ScaleTo::create(0.05f, 1.0f)));
+    popuptexts::fitWidth(num_, kHeartText);
+    const float fit = num_->getScale();
+    num_->runAction(eng::Sequence::create(eng::ScaleTo::create(0.05f, 1.3f * fit), eng::ScaleTo::create(0.05f, fit)));
 }
 
 void BuyDialog::cancleTouch(eng::Ref*, TouchEventType event) {

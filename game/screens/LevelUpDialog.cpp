@@ -7,6 +7,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/popup/PopupTexts.h"
 #include "game/sound/SoundManager.h"
 
 namespace {
@@ -39,6 +40,10 @@ bool LevelUpDialog::init(int newLevel, int oldLevel, int gold, eng::Node* owner)
             eng::DelayTime::create(0.01f),
             eng::CallFuncN::create([](eng::Node* n) { n->setRotation(n->getRotation() + 1); }))));
     }
+    // The ribbon of the plate carries no words of its own.
+    if (eng::ui::Widget* plate = frame_.panel)
+        popuptexts::addTitle(plate, popuptexts::kLevelUpTitle, plate->getContentSize().width * 0.5f,
+                             plate->getContentSize().height - 110, 50);
     levelLabel = dynamic_cast<eng::ui::TextAtlas*>(seek(frame_.root, "level"));
     if (levelLabel) levelLabel->setString(format("%d", oldLevel));
     updataGoldExpPos();

@@ -29,21 +29,24 @@ def result_panel():
     s = k.Svg(640, 460)
     panel(s, 8, 30, 624, 424, 40)
     s.add(k.rect(40, 70, 560, 350, rx=26, fill="#fff4dc", fill_opacity=0.55, stroke="#c87a38", stroke_width=2))
-    # A ribbon across the top edge.
+    # A plain ribbon across the top edge: the screen's title goes on it (no rating: the same panel
+    # serves a lost level).
     s.add(k.path("M150,8 L490,8 L520,40 L490,72 L150,72 L120,40 Z", fill="#e8406a", stroke="#7a1432",
                  stroke_width=3, stroke_linejoin="round"))
-    for x in (180, 320, 460):
-        s.add(k.poly(k.star_points(x, 40, 16, 7, 5, -90), fill="#ffe070", stroke="#7a1432", stroke_width=2))
+    s.add(k.rect(156, 14, 328, 14, rx=7, fill="#ffffff", fill_opacity=0.18))
     return s.text()
 
 
 def pause_panel():
     s = k.Svg(480, 380)
-    panel(s, 8, 8, 464, 364, 40, BLUE)
-    # The pause mark in the upper part; the buttons sit along the bottom.
-    s.add(k.rect(36, 36, 408, 200, rx=24, fill="#eaf6ff", fill_opacity=0.35))
-    for x in (200, 256):
-        s.add(k.rect(x, 76, 26, 120, rx=8, fill="#ffffff", stroke="#1c4a7a", stroke_width=3))
+    panel(s, 8, 28, 464, 344, 40, BLUE)
+    # A ribbon for the title on top, a small pause mark below it, the buttons along the bottom.
+    s.add(k.rect(36, 84, 408, 164, rx=24, fill="#eaf6ff", fill_opacity=0.35))
+    s.add(k.path("M110,6 L370,6 L396,36 L370,66 L110,66 L84,36 Z", fill="#e8406a", stroke="#7a1432",
+                 stroke_width=3, stroke_linejoin="round"))
+    s.add(k.rect(116, 12, 248, 12, rx=6, fill="#ffffff", fill_opacity=0.18))
+    for x in (212, 250):
+        s.add(k.rect(x, 120, 18, 84, rx=6, fill="#ffffff", stroke="#1c4a7a", stroke_width=3))
     return s.text()
 
 
@@ -57,12 +60,13 @@ def score_box():
 def exp_digits():
     chars = "/0123456789"
     s = k.Svg(25 * len(chars), 41)
-    g = s.linear([(0, "#ffffff", 1), (1, "#9fe0ff", 1)], x1=0, y1=0.2, x2=0, y2=0.9)
+    # Gains stand on the cream panel: warm gold figures with a dark ink rim read on it.
+    g = s.linear([(0, "#fff6c8", 1), (1, "#ffb020", 1)], x1=0, y1=0.2, x2=0, y2=0.9)
     for i, ch in enumerate(chars):
         glyph = "+" if ch == "/" else ch  # the first cell draws the plus of "+120"
-        s.add('<text x="%s" y="33" text-anchor="middle" font-size="32" %s fill="%s" stroke="#1c4a7a" '
-              'stroke-width="3" stroke-linejoin="round" paint-order="stroke">%s</text>'
-              % (k.f(25 * i + 12.5), FONT, g, glyph))
+        s.add('<text x="%s" y="33" text-anchor="middle" font-size="32" %s fill="%s" stroke="%s" '
+              'stroke-width="3.4" stroke-linejoin="round" paint-order="stroke">%s</text>'
+              % (k.f(25 * i + 12.5), FONT, g, INK, glyph))
     return s.text()
 
 

@@ -176,8 +176,8 @@ def level_plate():
     # A ribbon banner over the plate.
     s.add(k.path("M40,40 L520,40 L500,110 L520,180 L40,180 L60,110 Z", fill="#e8406a", stroke=INK,
                  stroke_width=4, stroke_linejoin="round"))
-    s.add('<text x="280" y="132" text-anchor="middle" font-size="64" %s fill="#fff8e0" stroke="%s" '
-          'stroke-width="6" stroke-linejoin="round" paint-order="stroke">LEVEL UP</text>' % (FONT, "#7a1432"))
+    # The words come from the language table, drawn over the ribbon by the dialog.
+    s.add(k.rect(70, 50, 420, 18, rx=9, fill="#ffffff", fill_opacity=0.18))
     return s.text()
 
 
@@ -193,21 +193,13 @@ def light_ring():
     return s.text()
 
 
-def title_text(text, w, h, size):
+def title_plate(w, h):
+    # A plain plate for a title; the words are a text of the language table over it.
     def draw():
         s = k.Svg(w, h)
-        s.add('<text x="%d" y="%d" text-anchor="middle" font-size="%d" %s fill="#fff8e0" stroke="%s" '
-              'stroke-width="5" stroke-linejoin="round" paint-order="stroke">%s</text>'
-              % (w // 2, int(h * 0.78), size, FONT, "#7a3412", text))
+        s.add(k.rect(4, 6, w - 8, h - 12, rx=(h - 12) / 2, fill="#000000", fill_opacity=0.18))
         return s.text()
     return draw
-
-
-def encourage():
-    s = k.Svg(300, 60)
-    s.add(k.rect(4, 4, 292, 52, rx=26, fill="#e8406a", stroke=INK, stroke_width=3))
-    s.add('<text x="150" y="41" text-anchor="middle" font-size="28" %s fill="#fff8e0">Keep going!</text>' % FONT)
-    return s.text()
 
 
 GREEN = ("#c8ff8a", "#4ab040", "#1e5a1a")
@@ -227,6 +219,6 @@ pictures = {
     "sheet/buylove5.svg": lives_offer(5),
     "sheet/buyloveone.svg": heart(48),
     "sheet/lives_icon.svg": heart(64),
-    "sheet/title_shop.svg": title_text("MORE LIVES", 420, 70, 46),
+    "sheet/title_shop.svg": title_plate(420, 70),
 }
 k.run(pictures)

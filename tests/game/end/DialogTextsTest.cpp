@@ -1,0 +1,190 @@
+// Every dialog of the level's end, the pause panel and the shop says what happened in the device's
+// language, from the language table, with its buttons on its panel. With ORBELA_SAVE_FRAMES set to a
+// folder, each dialog is kept there as dialog_<name>_<language>.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/RecordingAudio.h"
+#include "engine/backend/HeadlessSurface.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Stepper.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Text.h"
+#include "game/chain/RandomEngine.h"
+#include "game/data/swCsvMgr.h"
+#include "game/play/GameOverLayer.h"
+#include "game/play/GamePauseLayer.h"
+#include "game/play/GameScene.h"
+#include "game/play/Resurrection.h"
+#include "game/play/WinDialog.h"
+#include "game/popup/PopupTexts.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/screens/BuyDialog.h"
+#include "game/screens/LevelUpDialog.h"
+#include "game/sound/SoundManager.h"
+#include "game/support/ShippedTree.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Language {
+    const char* name;
+    bool chinese;
+    const char* country;
+};
+
+class DialogTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director = eng::Director::getInstance();
+        director->reset();
+        if (!shipped::isBuilt()) GTEST_SKIP() << "no runtime tree at " << ORBELA_ASSET_ROOT;
+        savedRoot = shipped::load(director);
+        if (HasFailure()) return;
+        store = std::make_unique<eng::KeyValueStore>((std::filesystem::path(dir.path()) / "profile.db").string());
+        PlayerInfo::Services services;
+        services.store = store.get();
+        services.levels = swCsvMgr::getInstance()->GetCsvLevel();
+        PlayerInfo::setInstance(new PlayerInfo(services));
+        PlayerInfo::getInstance()->init();
+        SoundManager::getInstance()->setAudioEngine(&audio);
+        orbela::testing::reseedRandomEngine(7);
+        surface = eng::HeadlessSurface::create(1280, 720);
+        ASSERT_NE(surface, nullptr);
+        if (const char* folder = std::getenv("ORBELA_SAVE_FRAMES")) saveTo = folder;
+    }
+    void TearDown() override {
+        swCsvMgr::getInstance()->GetCsvLanguage()->setLocaleSource({}, {});
+        SoundManager::getInstance()->setAudioEngine(nullptr);
+        director->reset();
+        PlayerInfo::setInstance(nullptr);
+        store.reset();
+        if (!savedRoot.empty()) director->getFileUtils()->setAssetRoot(savedRoot);
+    }
+
+    static void speak(const Language& l) {
+        const bool chinese = l.chinese;
+        const std::string country = l.country;
+        swCsvMgr::getInstance()->GetCsvLanguage()->setLocaleSource([chinese] { return chinese; },
+                                                                    [country] { return country; });
+    }
+    void save(const std::string& name) {
+        director->setRenderer(&surface->getRenderer());
+        stepper.step(1);
+        director->setRenderer(nullptr);
+        if (!saveTo.empty()) surface->savePng(saveTo + "/" + name + ".png");
+    }
+    static eng::Rect worldBox(const eng::Node* n) {
+        return n->getNodeToWorldTransform().applyToRect(eng::Rect(eng::Vec2(), n->getContentSize()));
+    }
+    static bool within(const eng::Rect& inner, const eng::Rect& outer) {
+        return inner.getMinX() >= outer.getMinX() - 0.5f && inner.getMaxX() <= outer.getMaxX() + 0.5f &&
+               inner.getMinY() >= outer.getMinY() - 0.5f && inner.getMaxY() <= outer.getMaxY() + 0.5f;
+    }
+    static void visibleButtons(eng::Node* n, std::vector<eng::ui::Button*>& out) {
+        if (!n->isVisible()) return;
+        if (auto* b = dynamic_cast<eng::ui::Button*>(n)) out.push_back(b);
+        for (eng::Node* c : n->getChildren()) visibleButtons(c, out);
+    }
+
+    eng::Director* director = nullptr;
+    eng::RecordingAudio audio;
+    eng::Stepper stepper;
+    std::unique_ptr<eng::HeadlessSurface> surface;
+    std::string saveTo;
+    std::string savedRoot;
+    test::TempDir dir;
+    std::unique_ptr<eng::KeyValueStore> store;
+};
+
+TEST_F(DialogTexts, EveryDialogSaysWhatHappenedInTheDevicesLanguage) {
+    struct Dialog {
+        const char* name;
+        int title;  // the text id of its title
+        const char* panel;
+        std::function<eng::Node*(GameScene*)> open;
+    };
+    const Dialog dialogs[] = {
+        {"continue", 7, "bg", [](GameScene*) { return Resurrection::create(); }},
+        {"fail", popuptexts::kFailTitle, "back", [](GameScene*) { return GameOverLayer::create(false); }},
+        {"win", popuptexts::kWinTitle, "back", [](GameScene* l) { return WinDialog::create(l->levelId, 4321, 30, 40); }},
+        {"pause", popuptexts::kPauseTitle, "back", [](GameScene*) { return GamePauseLayer::create(); }},
+        {"shop", popuptexts::kShopTitle, "back", [](GameScene*) { return BuyDialog::create(1); }},
+        {"levelup", popuptexts::kLevelUpTitle, "back", [](GameScene*) { return LevelUpDialog::create(3, 2, 100, nullptr); }},
+    };
+    const Language languages[] = {{"en", false, "US"}, {"zh_CN", true, "CN"}, {"zh_TW", true, "TW"}};
+    for (const Language& language : languages) {
+        speak(language);
+        for (const Dialog& d : dialogs) {
+            SCOPED_TRACE(std::string(d.name) + " in " + language.name);
+            eng::Scene* scene = GameScene::createScene(1001);
+            ASSERT_NE(scene, nullptr);
+            director->runWithScene(scene);
+            auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+            ASSERT_NE(level, nullptr);
+            level->score = 1234;
+            PlayerInfo::getInstance()->addLoveWithOutLimit(10 - PlayerInfo::getInstance()->getLove());
+            stepper.step(2);
+            eng::Node* dialog = d.open(level);
+            ASSERT_NE(dialog, nullptr);
+            (std::string(d.name) == "pause" ? static_cast<eng::Node*>(level) : scene)->addChild(dialog, 1000);
+            stepper.step(60);
+            save(std::string("dialog_") + d.name + "_" + language.name);
+
+            const std::string expected = swCsvMgr::getInstance()->GetCsvLanguage()->getByID(d.title);
+            ASSERT_FALSE(expected.empty()) << "the table has text " << d.title;
+            auto* title = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(dialog, "title"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->getString(), expected);
+            eng::ui::Widget* panel = eng::ui::Helper::seekWidgetByName(dialog, d.panel);
+            ASSERT_NE(panel, nullptr);
+            const eng::Rect box = worldBox(panel);
+            EXPECT_TRUE(within(worldBox(title), box)) << "the title stands on its panel";
+            std::vector<eng::ui::Button*> buttons;
+            visibleButtons(dialog, buttons);
+            for (eng::ui::Button* b : buttons) {
+                // The close cross sits on the corner by design; every other button is on the panel.
+                if (b->getName() == "close" || b->getName() == "btn_close") continue;
+                EXPECT_TRUE(within(worldBox(b), box)) << b->getName() << " hangs over the panel's edge";
+            }
+            if (std::string(d.name) == "fail") {
+                auto* score = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(dialog, "score"));
+                ASSERT_NE(score, nullptr);
+                EXPECT_EQ(score->getString(), popuptexts::format(popuptexts::kFailScore, 1234));
+                EXPECT_NE(score->getString().find("1234"), std::string::npos);
+            }
+            if (std::string(d.name) == "shop") {
+                auto* lives = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(dialog, "num"));
+                ASSERT_NE(lives, nullptr);
+                EXPECT_EQ(lives->getString(), "10");
+                EXPECT_LE(lives->getContentSize().width * lives->getScaleX(), 26.5f) << "10 stays inside its heart";
+                auto* buy = dynamic_cast<eng::ui::Button*>(eng::ui::Helper::seekWidgetByName(dialog, "btn_buy"));
+                ASSERT_NE(buy, nullptr);
+                EXPECT_EQ(buy->getTitleText(), popuptexts::text(popuptexts::kShopBuy));
+                EXPECT_NE(dialog->findDescendantByName("coin"), nullptr) << "a coin by the price";
+            }
+        }
+    }
+}
+
+TEST(PopupOutlines, GrowWithTheFontAndStayThinOnSmallText) {
+    struct Case {
+        float size;
+        int width;
+    };
+    for (const Case c : {Case{12, 1}, Case{20, 1}, Case{28, 2}, Case{36, 2}, Case{50, 3}, Case{64, 4}}) {
+        EXPECT_EQ(popuptexts::outlineFor(c.size), c.width) << c.size;
+    }
+}
+
+}  // namespace
