@@ -8,7 +8,10 @@ namespace eng {
 bool routeInput(const InputEvent& e, Director& d, AppLifecycle* lifecycle) {
     using K = InputEvent::Kind;
     Vec2 p = d.convertFrameToDesign(e.pixel);
+    const bool mouse = e.id == 0 && (e.kind == K::TouchBegan || e.kind == K::TouchMoved || e.kind == K::TouchEnded);
+    if (mouse || e.kind == K::PointerMoved) d.setPointerLocation(p);
     switch (e.kind) {
+        case K::PointerMoved: return true;
         case K::TouchBegan: d.queueTouchBegan(e.id, p); return true;
         case K::TouchMoved: d.queueTouchMoved(e.id, p); return true;
         case K::TouchEnded: d.queueTouchEnded(e.id, p); return true;

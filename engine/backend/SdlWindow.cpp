@@ -113,8 +113,8 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
                 out.push_back(ev);
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                ev.kind = InputEvent::Kind::TouchMoved;
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                ev.kind = mouseDown_ ? InputEvent::Kind::TouchMoved : InputEvent::Kind::PointerMoved;
                 ev.pixel = toPixels(float(e.motion.x), float(e.motion.y));
                 out.push_back(ev);
                 break;

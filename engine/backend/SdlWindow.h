@@ -16,6 +16,7 @@ struct InputEvent {
     enum class Kind {
         TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased, Resized, Quit,
         EnterBackground, EnterForeground,  // focus lost or minimised; focus back or restored
+        PointerMoved,                      // the mouse moved with no button down
     };
     Kind kind = Kind::Quit;
     int id = 0;     // touch id: 0 for the mouse, fingers from 1

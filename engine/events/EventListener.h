@@ -12,7 +12,23 @@ namespace eng {
 class Node;
 
 // Key codes the game uses; the back key is 6.
-enum class KeyCode : int { None = 0, Back = 6 };
+// Back is the phone's back key (Escape or Backspace on a desktop); the other keys carry the desktop
+// keyboard's own codes (letters as their lower-case character).
+enum class KeyCode : int {
+    None = 0,
+    Back = 6,
+    Tab = 9,
+    Space = 32,
+    A = 'a',
+    D = 'd',
+    P = 'p',
+    S = 's',
+    F11 = 0x40000044,
+    Right = 0x4000004F,
+    Left = 0x40000050,
+    Down = 0x40000051,
+    Up = 0x40000052,
+};
 
 class EventListener : public Ref {
 public:

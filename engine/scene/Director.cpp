@@ -332,6 +332,7 @@ void Director::resetKeepingMedia() {
 }
 
 void Director::endScenes() {
+    hasPointer_ = false;
     input_.clear();
     next_ = nullptr;
     RefPtr<Scene> running = std::move(running_);

@@ -140,6 +140,13 @@ public:
     void queueTouchMoved(int id, const Vec2& location);
     void queueTouchEnded(int id, const Vec2& location);
     void queueTouchCancelled(int id, const Vec2& location);
+    // Where the mouse last was (design points), pressed or not; the touches of the mouse set it too.
+    void setPointerLocation(const Vec2& location) {
+        pointer_ = location;
+        hasPointer_ = true;
+    }
+    const Vec2& getPointerLocation() const { return pointer_; }
+    bool hasPointer() const { return hasPointer_; }
     void queueKeyPressed(int keyCode);
     void queueKeyReleased(int keyCode);
 
@@ -203,6 +210,8 @@ private:
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;
     std::uint64_t frames_ = 0;
+    Vec2 pointer_;
+    bool hasPointer_ = false;
     float deltaTime_ = 0;
     double lastFrameSeconds_ = 0;
     bool paused_ = false;

@@ -297,6 +297,8 @@ void GameScene::notifyRollingState() {
 }
 
 void GameScene::_pause() {
+    // A key let go while paused never arrives: the aim stops turning now.
+    keyTurn = 0;
     pause();
     for (GameLine* line : lines) line->_pause();
     paused = true;

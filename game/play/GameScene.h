@@ -130,6 +130,20 @@ public:
     void onKeyPressed(int keyCode);
     void onKeyReleased(int keyCode);
     void openPauseLayer();
+
+    // --- keyboard play on a desktop (GameSceneKeys.cpp) -----------------------------------------
+    // Arrows or A/D turn the shooter nearest the mouse (Tab picks another until the mouse moves),
+    // Space fires and S swaps it through the same calls as a finger, P pauses. Off with the
+    // profile's keyboard option.
+    static constexpr float kKeyTurnSpeed = 120.0f;  // degrees a second while an aim key is held
+    static constexpr float kKeyReach = 600.0f;      // how far ahead the keys' aim point lies
+    bool onPlayKeyPressed(int keyCode);
+    bool onPlayKeyReleased(int keyCode);
+    Emitter* keyShooter() const;
+    void keyAim(float dt);
+    int keyTurn = 0;           // -1 while a left key is held, +1 right
+    int keyPicked = -1;        // the shooter Tab picked, -1 for the one nearest the mouse
+    eng::Vec2 keyPickedAt;     // where the mouse was when Tab picked
     void buildBackdrop();
     void updateBackdrop(float dt);
     eng::Node* getRewindClock() const { return rewindClock_; }

@@ -166,9 +166,10 @@ void GameScene::pauseTouchDowm(eng::Ref*, eng::ui::Widget::TouchEventType type) 
     openPauseLayer();
 }
 
-void GameScene::onKeyPressed(int) {}
+void GameScene::onKeyPressed(int keyCode) { onPlayKeyPressed(keyCode); }
 
 void GameScene::onKeyReleased(int keyCode) {
+    if (onPlayKeyReleased(keyCode)) return;
     if (keyCode != static_cast<int>(eng::KeyCode::Back)) return;
     if (handleBackKey(backkey::levelInPlay())) return;
     if (playState == PlayState::FailEnd || playState == PlayState::Won) return;

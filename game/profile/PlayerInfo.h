@@ -91,6 +91,9 @@ public:
     static constexpr const char* kSoundLimitKey = "opt_sound_limit";  // on: the mix never clips
     bool getSoundLimit();
     void setSoundLimit(bool on);
+    static constexpr const char* kKeyboardPlayKey = "opt_keyboard_play";  // on (desktop keys)
+    bool getKeyboardPlay();
+    void setKeyboardPlay(bool on);
 
     // --- progression: levels open one by one as they are won (off: start-up opens them all) ---
     static constexpr const char* kProgressionKey = "opt_progression";  // off
@@ -180,6 +183,7 @@ private:
     int colourSymbols_ = -1;  // the options as read from the store; -1 until first asked
     int dangerWarning_ = -1;
     int soundLimit_ = -1;
+    int keyboardPlay_ = -1;
     int curSceneId = kFirstLevelId;
     std::vector<eng::Color3B> ballColors;
     std::vector<int> rewardReceived;

@@ -1,5 +1,6 @@
 // The player's options beyond the volumes: symbols on the balls for colour-blind players, the
-// warning when a chain nears its end, and the limits that keep the sound from clipping. Read once from the store: every new ball asks. Like the
+// warning when a chain nears its end, the limits that keep the sound from clipping, and play with
+// the keys of a desktop. Read once from the store: every new ball asks. Like the
 // volumes, a change can hold for this run only (keep false) or be stored.
 #include "engine/platform/KeyValueStore.h"
 #include "game/profile/PlayerInfo.h"
@@ -32,4 +33,14 @@ bool PlayerInfo::getSoundLimit() {
 void PlayerInfo::setSoundLimit(bool on) {
     soundLimit_ = on ? 1 : 0;
     store().setBoolForKey(kSoundLimitKey, on);
+}
+
+bool PlayerInfo::getKeyboardPlay() {
+    if (keyboardPlay_ < 0) keyboardPlay_ = store().getBoolForKey(kKeyboardPlayKey, true) ? 1 : 0;
+    return keyboardPlay_ == 1;
+}
+
+void PlayerInfo::setKeyboardPlay(bool on) {
+    keyboardPlay_ = on ? 1 : 0;
+    store().setBoolForKey(kKeyboardPlayKey, on);
 }

@@ -343,6 +343,40 @@ def scene_win(s, x, y):
     sparks(s, x + 150, y + 120, 30, 5)
 
 
+def keycap(s, x, y, label, w=34, h=30, size=15):
+    s.add(k.rect(x + 1, y + 3, w, h, rx=6, fill="#000000", fill_opacity=0.3))
+    g = s.linear([(0, "#ffffff", 1), (1, "#d8dce6", 1)])
+    s.add(k.rect(x, y, w, h, rx=6, fill=g, stroke=INK, stroke_width=2))
+    s.add('<text x="%s" y="%s" text-anchor="middle" font-size="%s" %s fill="%s">%s</text>'
+          % (k.f(x + w / 2), k.f(y + h / 2 + size * 0.36), size, FONT, INK, label))
+
+
+def scene_keys(s, x, y):
+    # The keys of a desktop, each beside a little sign of what it does.
+    keycap(s, x + 14, y + 14, "\u2190")
+    keycap(s, x + 52, y + 14, "\u2192")
+    keycap(s, x + 98, y + 14, "A")
+    keycap(s, x + 136, y + 14, "D")
+    # Aim: a turning arrow over a small shooter.
+    shooter(s, x + 232, y + 42, 25, RED_B, BLUE_B, 0.42)
+    s.add(k.path("M%s,%s A26,26 0 0 1 %s,%s" % (k.f(x + 210), k.f(y + 16), k.f(x + 258), k.f(y + 22)), fill="none",
+                 stroke="#ffe070", stroke_width=4, stroke_linecap="round"))
+    keycap(s, x + 14, y + 64, "Space", 92)
+    arrow_line(s, x + 118, y + 79, x + 150, y + 79, "#ffffff", 4)
+    ball(s, x + 168, y + 79, RED_B, 11)
+    keycap(s, x + 200, y + 64, "S")
+    for flip in (1, -1):
+        s.add(k.path("M%s,%s A12,12 0 0 1 %s,%s" % (k.f(x + 254), k.f(y + 79 - 12 * flip), k.f(x + 254),
+                                                    k.f(y + 79 + 12 * flip)), fill="none", stroke="#ffe070",
+                     stroke_width=4, stroke_linecap="round", transform="translate(%d 0)" % (6 * flip)))
+    keycap(s, x + 14, y + 114, "Tab", 56)
+    shooter(s, x + 98, y + 130, 0, GREEN_B, RED_B, 0.32)
+    shooter(s, x + 130, y + 130, 0, YELLOW_B, BLUE_B, 0.32)
+    keycap(s, x + 170, y + 114, "P")
+    for dx in (-6, 6):
+        s.add(k.rect(x + 232 + dx - 4, y + 117, 8, 26, rx=2, fill="#ffffff", stroke=INK, stroke_width=2))
+
+
 def scene_special(s, x, y, colour, mark, result):
     """A chain with one marked ball that bursts; the arrow leads to what it gives."""
     track(s, [(x + 34, y + 60), (x + 266, y + 60)])
@@ -423,7 +457,7 @@ def help_page(scenes):
     return s.text()
 
 
-page1 = [scene_aim, scene_swap, scene_three, scene_gap, scene_end, scene_win]
+page1 = [scene_aim, scene_swap, scene_three, scene_gap, scene_end, scene_keys]
 page2 = [lambda s, x, y: scene_special(s, x, y, RED_B, mark_flame, give_bomb),
          lambda s, x, y: scene_special(s, x, y, BLUE_B, mark_bolt, give_bolt),
          lambda s, x, y: scene_special(s, x, y, YELLOW_B, mark_hourglass, give_hourglass),
