@@ -1,9 +1,9 @@
 """The level-select map: 36 pages of one journey through the eight realms, in order, with the road the
 level buttons sit on (tools/leveldesigner/maptrail.py).
 
-The whole strip is drawn in one coordinate space, 36 x 1280 wide and 720 high; each page is a window
-onto it (its viewBox), so shapes, gradients and the road's dashes run on across the joins without a
-seam. Each realm fades into the next over one page width. The pages are stored at half size
+The whole strip is laid out in one coordinate space, 36 x 1280 wide and 720 high, and each page draws
+its window onto it (shifted to start at 0), so shapes, gradients and the road's dashes run on across
+the joins without a seam. Each realm fades into the next over one page width. The pages are stored at half size
 (640 x 360) and shown at scale 2: soft shapes stay soft, and 36 of them fit in a modest texture budget.
 SVG y runs down: a road point at game height y is drawn at 720 - y.
 """
@@ -233,8 +233,10 @@ def star(x, y, r, a):
 
 # --- one realm: its ground and its things ----------------------------------------------------------
 
-def realm_shapes(s, r):
-    """Every shape of realm r as (left, right, svg text), over the realm's stretch of the strip."""
+def realm_shapes(s, r, ox):
+    """Every shape of realm r as (left, right, svg text) over the realm's stretch of the strip: left and
+    right in strip coordinates, the shapes drawn with x less ox (the renderer's gradients and clips
+    work in 16-bit numbers, so a page keeps its own coordinates small)."""
     rnd = random.Random(100 + r)
     top, bottom, patches, accent = PALETTES[r]
     a, b = realm_range(r)
@@ -247,12 +249,12 @@ def realm_shapes(s, r):
     step = 640
     x = a
     while x < b:
-        shapes.append((x, x + step, k.rect(x - 1, 0, step + 2, PH, fill=ground)))
+        shapes.append((x, x + step, k.rect(x - ox - 1, 0, step + 2, PH, fill=ground)))
         x += step
     # soft patches of the realm's colours
     for px, py in scatter(rnd, r, int((b - a) / 90), 0):
         w = rnd.uniform(60, 160)
-        put(px, w, [k.ellipse(px, py, w, w * rnd.uniform(0.3, 0.55), fill=rnd.choice(patches),
+        put(px, w, [k.ellipse(px - ox, py, w, w * rnd.uniform(0.3, 0.55), fill=rnd.choice(patches),
                               fill_opacity=rnd.uniform(0.25, 0.55))])
 
     n = int((b - a) / 1280 * 9)
@@ -260,96 +262,97 @@ def realm_shapes(s, r):
         x = a
         while x < b:
             h = rnd.uniform(110, 190)
-            put(x, h, peak(s, x, 60 + rnd.uniform(0, 30), h))
+            put(x, h, peak(s, x - ox, 60 + rnd.uniform(0, 30), h))
             x += rnd.uniform(90, 170)
         for px, py in scatter(rnd, r, n * 2, 70, 110):
-            put(px, 40, pine(s, px, py, rnd.uniform(50, 90)))
+            put(px, 40, pine(s, px - ox, py, rnd.uniform(50, 90)))
         for px, py in scatter(rnd, r, n // 2, 80, 120):
             w = rnd.uniform(40, 80)
-            put(px, w, [k.ellipse(px, py, w, w * 0.35, fill="#9fd0f0", stroke="#ffffff", stroke_width=3)])
+            put(px, w, [k.ellipse(px - ox, py, w, w * 0.35, fill="#9fd0f0", stroke="#ffffff", stroke_width=3)])
     elif r == 1:
         x = a
         while x < b:
             l = rnd.uniform(40, 110)
-            put(x, 30, [k.poly([(x - 26, -2), (x + 26, -2), (x + rnd.uniform(-6, 6), l)], fill="#140a22")])
+            put(x, 30, [k.poly([(x - ox - 26, -2), (x - ox + 26, -2), (x - ox + rnd.uniform(-6, 6), l)], fill="#140a22")])
             x += rnd.uniform(60, 130)
         for px, py in scatter(rnd, r, n, 70, 110):
             col = rnd.choice(["#6fe0ff", "#9f7bff", "#ff7bd8", "#6fe0ff"])
-            put(px, 50, crystal(s, px, py, rnd.uniform(40, 80), col))
+            put(px, 50, crystal(s, px - ox, py, rnd.uniform(40, 80), col))
         for px, py in scatter(rnd, r, n // 2, 80, 140):
             rr = rnd.uniform(30, 60)
-            put(px, rr + 20, gold_heap(s, px, py, rr) + [glint(px + rr * 0.3, py - rr * 0.4, 9)])
+            put(px, rr + 20, gold_heap(s, px - ox, py, rr) + [glint(px - ox + rr * 0.3, py - rr * 0.4, 9)])
         for px, py in scatter(rnd, r, n * 2, 40, 100):
-            put(px, 10, [glint(px, py, rnd.uniform(3, 7), rnd.choice(["#ffd257", "#6fe0ff", "#ffffff"]))])
+            put(px, 10, [glint(px - ox, py, rnd.uniform(3, 7), rnd.choice(["#ffd257", "#6fe0ff", "#ffffff"]))])
     elif r == 2:
         # floor slabs in rows that run on along the strip
         for row in range(0, PH, 60):
             off = 0 if (row // 60) % 2 else 60
             x = (int(a) // 120) * 120 - off
             while x < b:
-                shapes.append((x, x + 120, k.rect(x + 3, row + 3, 114, 54, rx=5, fill="#000000", fill_opacity=0.08)))
+                shapes.append((x, x + 120, k.rect(x - ox + 3, row + 3, 114, 54, rx=5, fill="#000000", fill_opacity=0.08)))
                 x += 120
         for px, py in scatter(rnd, r, n, 80, 120):
-            put(px, 30, pillar(s, px, py, rnd.uniform(60, 100)))
+            put(px, 30, pillar(s, px - ox, py, rnd.uniform(60, 100)))
         for px, py in scatter(rnd, r, n // 2, 70, 110):
-            put(px, 50, brazier(s, px, py))
+            put(px, 50, brazier(s, px - ox, py))
     elif r == 3:
         for px, py in scatter(rnd, r, n, 90, 110):
             w = rnd.uniform(70, 150)
-            put(px, w, hill(s, px, py, w, rnd.choice(["#6e907c", "#3e5f4c", "#86a894"])))
+            put(px, w, hill(s, px - ox, py, w, rnd.choice(["#6e907c", "#3e5f4c", "#86a894"])))
         for px, py in scatter(rnd, r, n, 60, 110):
-            put(px, 30, round_tree(s, px, py, rnd.uniform(16, 26), rnd.choice(["#3e5f4c", "#557a64"])))
+            put(px, 30, round_tree(s, px - ox, py, rnd.uniform(16, 26), rnd.choice(["#3e5f4c", "#557a64"])))
         for px, py in scatter(rnd, r, n, 0, 60):
             w = rnd.uniform(80, 200)
-            put(px, w * 1.3, mist(s, px, py, w))
+            put(px, w * 1.3, mist(s, px - ox, py, w))
     elif r == 4:
         for px, py in scatter(rnd, r, n * 2, 70, 110):
-            put(px, 40, maple(s, px, py, rnd.uniform(22, 34), rnd))
+            put(px, 40, maple(s, px - ox, py, rnd.uniform(22, 34), rnd))
         for px, py in scatter(rnd, r, n * 4, 24, 80):
-            put(px, 12, [leaf(px, py, rnd.uniform(5, 9), rnd.choice(["#d8401e", "#f08a3a", "#ffd08a"]),
+            put(px, 12, [leaf(px - ox, py, rnd.uniform(5, 9), rnd.choice(["#d8401e", "#f08a3a", "#ffd08a"]),
                               rnd.uniform(0, 360))])
     elif r == 5:
         for px, py in scatter(rnd, r, n, 60, 110):
             w = rnd.uniform(60, 140)
-            put(px, w, dune(s, px, py, w))
+            put(px, w, dune(s, px - ox, py, w))
         for px, py in scatter(rnd, r, n // 2, 90, 120):
             w = rnd.uniform(60, 110)
-            put(px, w, mesa(s, px, py, w))
+            put(px, w, mesa(s, px - ox, py, w))
         for px, py in scatter(rnd, r, n, 40, 90):
-            put(px, 10, [glint(px, py, rnd.uniform(4, 8), "#fff8d8")])
+            put(px, 10, [glint(px - ox, py, rnd.uniform(4, 8), "#fff8d8")])
     elif r == 6:
         for i in range(int((b - a) / 300)):
             x = a + i * 300 + rnd.uniform(0, 200)
-            put(x + 100, 220, [k.poly([(x, 0), (x + 80, 0), (x + 260, PH), (x + 140, PH)], fill="#9fe0ff",
+            put(x + 100, 220, [k.poly([(x - ox, 0), (x - ox + 80, 0), (x - ox + 260, PH), (x - ox + 140, PH)], fill="#9fe0ff",
                                       fill_opacity=0.07)])
         for px, py in scatter(rnd, r, n, 70, 120):
-            put(px, 60, coral(s, px, py, rnd.uniform(40, 70), rnd.choice(["#ff7a6a", "#c870ff", "#ff9ab0"]), rnd))
+            put(px, 60, coral(s, px - ox, py, rnd.uniform(40, 70), rnd.choice(["#ff7a6a", "#c870ff", "#ff9ab0"]), rnd))
         for px, py in scatter(rnd, r, n, 60, 110):
-            put(px, 20, weed(s, px, py, rnd.uniform(50, 90)))
+            put(px, 20, weed(s, px - ox, py, rnd.uniform(50, 90)))
         for px, py in scatter(rnd, r, n * 2, 30, 20):
             rr = rnd.uniform(4, 12)
-            put(px, rr, bubble(px, py, rr))
+            put(px, rr, bubble(px - ox, py, rr))
     else:
         for px, py in scatter(rnd, r, n * 8, 20, 0):
-            put(px, 3, [star(px, py, rnd.uniform(0.8, 2.4), rnd.uniform(0.35, 0.95))])
+            put(px, 3, [star(px - ox, py, rnd.uniform(0.8, 2.4), rnd.uniform(0.35, 0.95))])
         for px, py in scatter(rnd, r, n // 4, 120, 140, 300):
-            put(px, 90, [k.circle(px, py, 80, fill=s.radial([(0, "#f4f0d8", 0.35), (1, "#f4f0d8", 0)]))])
+            put(px, 90, [k.circle(px - ox, py, 80, fill=s.radial([(0, "#f4f0d8", 0.35), (1, "#f4f0d8", 0)]))])
         for px, py in scatter(rnd, r, n, 80, 130):
-            put(px, 30, column(s, px, py, rnd.uniform(50, 100), rnd.random() < 0.5))
+            put(px, 30, column(s, px - ox, py, rnd.uniform(50, 100), rnd.random() < 0.5))
         for px, py in scatter(rnd, r, n // 2, 70, 120):
             w = rnd.uniform(30, 60)
-            put(px, w, [k.rect(px - w / 2, py - w * 0.3, w, w * 0.3, rx=3, fill="#4a4670", stroke="#1a1838",
+            put(px, w, [k.rect(px - ox - w / 2, py - w * 0.3, w, w * 0.3, rx=3, fill="#4a4670", stroke="#1a1838",
                                stroke_width=2)])
     return shapes
 
 
 def road_shapes(x0, x1):
-    """The road over [x0, x1] (with some overlap past both ends), dashes in step with the whole road."""
+    """The road over [x0, x1] (with some overlap past both ends), dashes in step with the whole road,
+    drawn from x0."""
     idx = [i for i, (x, _) in enumerate(ROAD.pts) if x0 - 60 <= x <= x1 + 60]
     if not idx:
         return []
     i0, i1 = idx[0], idx[-1]
-    d = "M" + " L".join("%s,%s" % (k.f(x), k.f(y)) for x, y in ROAD.pts[i0:i1 + 1])
+    d = "M" + " L".join("%s,%s" % (k.f(x - x0), k.f(y)) for x, y in ROAD.pts[i0:i1 + 1])
     return [k.path(d, fill="none", stroke="#000000", stroke_opacity=0.25, stroke_width=40, stroke_linejoin="round",
                    transform="translate(4,5)"),
             k.path(d, fill="none", stroke="#6a4226", stroke_width=40, stroke_linejoin="round"),
@@ -367,25 +370,26 @@ def page(p):
         a, b = realm_range(r)
         if b < x0 or a > x1:
             continue
-        items = [t for l, rr, t in realm_shapes(s, r) if rr >= x0 - 4 and l <= x1 + 4]
+        items = [t for l, rr, t in realm_shapes(s, r, x0) if rr >= x0 - 4 and l <= x1 + 4]
         if r:
             # the realm fades in over its left end, above the one before it
-            fade = s.linear([(0, "#ffffff", 0), (1, "#ffffff", 1)], x1=a, y1=0, x2=a + 2 * FADE, y2=0, units="user")
+            la, lb = max(a - x0, -20), min(b - x0, PW + 20)
+            fade = s.linear([(0, "#ffffff", 0), (1, "#ffffff", 1)], x1=a - x0, y1=0, x2=a + 2 * FADE - x0, y2=0,
+                            units="user")
             mid = s.uid("m")
             s.define('<mask id="%s" maskUnits="userSpaceOnUse" x="%s" y="-10" width="%s" height="%s">'
                      '<rect x="%s" y="-10" width="%s" height="%s" fill="%s"/></mask>'
-                     % (mid, k.f(a), k.f(b - a), PH + 20, k.f(a), k.f(b - a), PH + 20, fade))
+                     % (mid, k.f(la), k.f(lb - la), PH + 20, k.f(la), k.f(lb - la), PH + 20, fade))
             body.append(k.group(items, mask="url(#%s)" % mid))
         else:
             body.append(k.group(items))
     body += road_shapes(x0, x1)
     # darker bands top and bottom that frame the map without marking the joins
-    body.append(k.rect(x0 - 2, 0, PW + 4, PH, fill=s.linear([(0, "#000000", 0.28), (0.16, "#000000", 0),
+    body.append(k.rect(-2, 0, PW + 4, PH, fill=s.linear([(0, "#000000", 0.28), (0.16, "#000000", 0),
                                                                 (0.86, "#000000", 0), (1, "#000000", 0.3)],
                                                                x1=0, y1=0, x2=0, y2=PH, units="user")))
     s.body = body
-    return (s.text()
-            .replace('viewBox="0 0 %d %d"' % (STORE_W, STORE_H), 'viewBox="%d 0 %d %d"' % (x0, PW, PH)))
+    return s.text().replace('viewBox="0 0 %d %d"' % (STORE_W, STORE_H), 'viewBox="0 0 %d %d"' % (PW, PH))
 
 
 if __name__ == "__main__":
