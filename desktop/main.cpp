@@ -23,6 +23,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/MediaCaches.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -194,5 +195,10 @@ int main(int argc, char** argv) {
         std::printf("ORBELA: no display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless\n");
         o.headless = true;
     }
-    return o.headless ? runHeadless(o, touches) : runWindow(o, touches);
+    // The crash check reads every committed write from this file.
+    if (const char* report = std::getenv("ORBELA_COMMIT_REPORT"))
+        eng::Director::getInstance()->getKeyValueStore()->reportCommitsTo(report);
+    int rc = o.headless ? runHeadless(o, touches) : runWindow(o, touches);
+    eng::Director::getInstance()->closeKeyValueStore();
+    return rc;
 }

@@ -2,18 +2,24 @@
 # Builds the libFuzzer targets under fuzz/ with clang and the sanitizers, then runs each for a
 # bounded time from its seeds in fuzz/corpus/<target>/. Usage: scripts/fuzz.sh [seconds-per-target]
 # [target...]. New corpus entries go to build-fuzz/corpus/, crashing inputs to build-fuzz/artifacts/.
+# FUZZ_RUNS=N stops each target after N executions instead (the seconds still bound it);
+# FUZZ_NO_BUILD=1 skips the build (several runs of this script at once, after one has built).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-bash scripts/deps.sh
-bash scripts/fuzz-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 here=$(pwd)
 build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORBELA_FUZZ=ON -DORBELA_SANITIZE=ON -DORBELA_TESTS=OFF -DORBELA_BENCH=OFF -DORBELA_ASSETS=OFF >/dev/null
-cmake --build "$build" -j "$jobs"
+if [ -z "${FUZZ_NO_BUILD:-}" ]; then
+  bash scripts/deps.sh
+  bash scripts/fuzz-deps.sh
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORBELA_FUZZ=ON -DORBELA_SANITIZE=ON -DORBELA_TESTS=OFF -DORBELA_BENCH=OFF -DORBELA_ASSETS=OFF >/dev/null
+  cmake --build "$build" -j "$jobs"
+fi
+runs=()
+if [ -n "${FUZZ_RUNS:-}" ]; then runs=(-runs="$FUZZ_RUNS"); fi
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
@@ -30,17 +36,17 @@ for t in "${targets[@]}"; do
   work="$build/corpus/$t"
   art="$build/artifacts/$t"
   mkdir -p "$work" "$art"
-  echo "== $t: ${seconds}s"
-  if ! "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  echo "== $t: ${seconds}s${FUZZ_RUNS:+ or $FUZZ_RUNS runs}"
+  if ! "$exe" -max_total_time="$seconds" "${runs[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
        -artifact_prefix="$art/" -print_final_stats=1 "$work" "fuzz/corpus/$t" >"$build/$t.log" 2>&1; then
     failed+=("$t")
     tail -n 40 "$build/$t.log"
   else
-    grep -E "^(stat::number_of_executed_units|Done)" "$build/$t.log" || tail -n 2 "$build/$t.log"
+    grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|Done)" "$build/$t.log" || tail -n 2 "$build/$t.log"
   fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: failed: ${failed[*]} (inputs under $build/artifacts/)"
   exit 1
 fi
-echo "fuzz: every target ran ${seconds}s clean"
+echo "fuzz: every target ran clean (${seconds}s${FUZZ_RUNS:+ or $FUZZ_RUNS runs} each)"

@@ -2,6 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -62,75 +69,116 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
     if (!parent.empty()) fs::create_directories(parent, ec);
 
     std::string why;
-    if (open(path_, why)) {
-        persistent_ = true;
+    Opened opened = open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+    if (opened == Opened::damaged && fs::exists(fs::symlink_status(path_, ec))) {
+        moveAside(why);
+        if (!movedAside_.empty()) opened = open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+    }
+    if (opened == Opened::ok) {
+        persistent_ = writable_ = onFile_ = true;
         return;
     }
-    fs::file_status status = fs::symlink_status(path_, ec);
-    if (fs::exists(status)) {
-        moveAside(why);
-        std::string again;
-        if (!movedAside_.empty() && open(path_, again)) {
-            persistent_ = true;
-            return;
-        }
-        if (!again.empty()) why = again;
+    // The file stays as it is. Its values are still read where the file can be read at all.
+    std::string readWhy;
+    if (opened == Opened::failed && openForReading(readWhy)) {
+        persistent_ = onFile_ = true;
+        failed("cannot write \"" + path_ + "\" (" + why + "); its values are read, changes are kept in memory");
+        return;
     }
-    log("KeyValueStore: cannot use \"%s\" (%s); settings are kept in memory for this run", path_.c_str(),
-        why.c_str());
-    std::string memoryWhy;
-    if (!open(":memory:", memoryWhy)) log("KeyValueStore: no store at all (%s)", memoryWhy.c_str());
+    failed("cannot use \"" + path_ + "\" (" + why + "); settings are kept in memory for this run");
 }
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore() {
+    if (writable_ && !pending_.empty()) flush();
+    if (db_ && writable_) sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    close();
+    reportCommitsTo("");
+}
 
-bool KeyValueStore::open(const std::string& file, std::string& why) {
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+namespace {
+
+// What the place around the file causes (disk, permissions, memory, another process): the file
+// itself may be perfectly fine and is kept. Anything else the engine says about a file while opening
+// or checking it (corrupt, not a database, a format it cannot read) is damage.
+bool isFailureAround(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_IOERR: case SQLITE_FULL: case SQLITE_READONLY: case SQLITE_CANTOPEN: case SQLITE_PERM:
+        case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_NOMEM: case SQLITE_AUTH: case SQLITE_INTERRUPT:
+        case SQLITE_PROTOCOL: case SQLITE_NOLFS:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isDamage(int rc) { return rc != SQLITE_OK && !isFailureAround(rc); }
+
+}  // namespace
+
+KeyValueStore::Opened KeyValueStore::open(const std::string& file, int flags, std::string& why) {
+    close();
+    int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     auto fail = [&](const char* what) {
+        int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+        if (code == SQLITE_OK) code = rc;
         why = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         close();
-        return false;
+        return isDamage(code) ? Opened::damaged : Opened::failed;
     };
     if (rc != SQLITE_OK) return fail("open");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
 
-    std::string mode = pragmaText(db_, "PRAGMA journal_mode=WAL", &rc);
-    if (rc != SQLITE_OK) return fail("journal mode");
-    if (file != ":memory:" && mode != "wal") {
-        why = "journal mode stays " + mode;
-        close();
-        return false;
+    const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    if (!readOnly) {
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            why = "the file is read-only";
+            close();
+            return Opened::failed;
+        }
+        std::string mode = pragmaText(db_, "PRAGMA journal_mode=WAL", &rc);
+        if (rc != SQLITE_OK) return fail("journal mode");
+        if (mode != "wal") {
+            why = "journal mode stays " + mode;
+            close();
+            return Opened::failed;
+        }
+        pragmaText(db_, "PRAGMA synchronous=FULL", &rc);
+        if (rc != SQLITE_OK) return fail("synchronous");
     }
-    pragmaText(db_, "PRAGMA synchronous=FULL", &rc);
-    if (rc != SQLITE_OK) return fail("synchronous");
     std::string check = pragmaText(db_, "PRAGMA quick_check", &rc);
     if (rc != SQLITE_OK) return fail("check");
     if (check != "ok") {
         why = "check: " + check;
         close();
-        return false;
+        return Opened::damaged;
     }
-    rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value)", nullptr,
-                      nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail("create table");
+    if (!readOnly) {
+        rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value)", nullptr,
+                          nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail("create table");
+    }
 
     struct Statement {
         sqlite3_stmt** slot;
         const char* sql;
+        bool writes;
     } statements[] = {
-        {&select_, "SELECT value FROM kv WHERE key = ?1"},
-        {&upsert_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)"},
-        {&erase_, "DELETE FROM kv WHERE key = ?1"},
-        {&begin_, "BEGIN IMMEDIATE"},
-        {&commit_, "COMMIT"},
-        {&rollback_, "ROLLBACK"},
+        {&select_, "SELECT value FROM kv WHERE key = ?1", false},
+        {&upsert_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", true},
+        {&erase_, "DELETE FROM kv WHERE key = ?1", true},
+        {&begin_, "BEGIN IMMEDIATE", true},
+        {&commit_, "COMMIT", true},
+        {&rollback_, "ROLLBACK", true},
     };
     for (auto& s : statements) {
+        if (readOnly && s.writes) continue;
         rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr);
+        // A read-only file without the table has nothing to read: that is no error.
+        if (rc != SQLITE_OK && readOnly) continue;
         if (rc != SQLITE_OK) return fail("prepare");
     }
-    return true;
+    return Opened::ok;
 }
 
 void KeyValueStore::close() {
@@ -140,6 +188,12 @@ void KeyValueStore::close() {
     }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+void KeyValueStore::failed(const std::string& why) {
+    if (!failing_) log("KeyValueStore: %s", why.c_str());
+    failing_ = true;
+    everFailed_ = true;
 }
 
 void KeyValueStore::moveAside(const std::string& why) {
@@ -176,28 +230,79 @@ sqlite3_stmt* KeyValueStore::findValue(const std::string& key) {
     return nullptr;
 }
 
-namespace {
-// Ends a read started by findValue.
-void done(sqlite3_stmt* stmt) {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+bool KeyValueStore::pendingValue(const std::string& key, Value& value) const {
+    auto it = pending_.find(key);
+    if (it == pending_.end()) return false;
+    value = it->second;
+    return true;
 }
+
+// The value a key holds now: a change waiting in memory first, else the file's. False when none.
+bool KeyValueStore::readValue(const std::string& key, Value& value) {
+    if (pendingValue(key, value)) return !std::holds_alternative<std::monostate>(value);
+    sqlite3_stmt* row = findValue(key);
+    if (!row) return false;
+    switch (sqlite3_column_type(row, 0)) {
+        case SQLITE_INTEGER: value = static_cast<int64_t>(sqlite3_column_int64(row, 0)); break;
+        case SQLITE_FLOAT: value = sqlite3_column_double(row, 0); break;
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+            value = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 0))) : std::string();
+        }
+    }
+    sqlite3_reset(row);
+    sqlite3_clear_bindings(row);
+    return true;
+}
+
+namespace {
+
+int64_t asInteger(const KeyValueStore::Value& value) {
+    if (auto* i = std::get_if<int64_t>(&value)) return *i;
+    if (auto* d = std::get_if<double>(&value)) {
+        // What SQLite does with a real read as an integer, without the undefined cases.
+        if (!(*d == *d)) return 0;
+        if (*d >= 9.2233720368547758e18) return INT64_MAX;
+        if (*d <= -9.2233720368547758e18) return INT64_MIN;
+        return static_cast<int64_t>(*d);
+    }
+    if (auto* s = std::get_if<std::string>(&value)) return std::strtoll(s->c_str(), nullptr, 10);
+    return 0;
+}
+
+double asDouble(const KeyValueStore::Value& value) {
+    if (auto* i = std::get_if<int64_t>(&value)) return static_cast<double>(*i);
+    if (auto* d = std::get_if<double>(&value)) return *d;
+    if (auto* s = std::get_if<std::string>(&value)) return std::strtod(s->c_str(), nullptr);
+    return 0.0;
+}
+
+std::string asText(const KeyValueStore::Value& value) {
+    if (auto* s = std::get_if<std::string>(&value)) return *s;
+    char text[40];
+    if (auto* i = std::get_if<int64_t>(&value)) std::snprintf(text, sizeof text, "%lld", static_cast<long long>(*i));
+    else if (auto* d = std::get_if<double>(&value)) {
+        // The text SQLite gives a real: 15 digits, and a real always shows a point.
+        std::snprintf(text, sizeof text, "%.15g", *d);
+        if (!std::strpbrk(text, ".eEn")) std::strcat(text, ".0");
+    } else {
+        return std::string();
+    }
+    return text;
+}
+
 }  // namespace
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
-    sqlite3_stmt* row = findValue(key);
-    if (!row) return defaultValue;
-    bool value = sqlite3_column_int64(row, 0) != 0;
-    done(row);
-    return value;
+    Value value;
+    return readValue(key, value) ? asInteger(value) != 0 : defaultValue;
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
-    sqlite3_stmt* row = findValue(key);
-    if (!row) return defaultValue;
-    int value = sqlite3_column_int(row, 0);
-    done(row);
-    return value;
+    Value value;
+    if (!readValue(key, value)) return defaultValue;
+    // An integer column wider than int keeps its low 32 bits, as SQLite's int reader does.
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(asInteger(value))));
 }
 
 float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) {
@@ -205,117 +310,165 @@ float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) 
 }
 
 double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValue) {
-    sqlite3_stmt* row = findValue(key);
-    if (!row) return defaultValue;
-    double value = sqlite3_column_double(row, 0);
-    done(row);
-    return value;
+    Value value;
+    return readValue(key, value) ? asDouble(value) : defaultValue;
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
-    sqlite3_stmt* row = findValue(key);
-    if (!row) return defaultValue;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    std::string value = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 0))) : std::string();
-    done(row);
-    return value;
+    Value value;
+    return readValue(key, value) ? asText(value) : defaultValue;
 }
 
-bool KeyValueStore::start() {
-    if (batchDepth_ > 0 && !sqlite3_get_autocommit(db_)) return true;
-    return stepOnce(begin_) == SQLITE_DONE;
-}
-
-int KeyValueStore::finish() {
-    if (batchDepth_ > 0) return SQLITE_DONE;
-    return stepOnce(commit_);
-}
-
-void KeyValueStore::beginBatch() {
-    if (batchDepth_++ == 0 && db_ && begin_ && stepOnce(begin_) != SQLITE_DONE)
-        log("KeyValueStore: cannot start a batch: %s", sqlite3_errmsg(db_));
-}
-
-void KeyValueStore::endBatch() {
-    if (batchDepth_ == 0 || --batchDepth_ > 0 || !db_) return;
-    if (sqlite3_get_autocommit(db_)) return;  // nothing open (a write failed and rolled back)
-    if (stepOnce(commit_) != SQLITE_DONE) {
-        log("KeyValueStore: a batch did not commit: %s", sqlite3_errmsg(db_));
-        if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
-    }
-}
-
-KeyValueStore::Batch::Batch(KeyValueStore* store) : store_(store) {
-    if (store_) store_->beginBatch();
-}
-
-KeyValueStore::Batch::~Batch() {
-    if (store_) store_->endBatch();
-}
-
-template <class Bind>
-bool KeyValueStore::write(const std::string& key, Bind bind) {
-    if (!db_ || !upsert_) return false;
-    int rc = start() ? SQLITE_DONE : SQLITE_ERROR;
-    if (rc != SQLITE_DONE) {
-        log("KeyValueStore: cannot start writing \"%s\": %s", key.c_str(), sqlite3_errmsg(db_));
-        return false;
-    }
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    bind(upsert_);
-    rc = stepOnce(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    if (rc == SQLITE_DONE) rc = finish();
-    if (rc != SQLITE_DONE) {
-        log("KeyValueStore: write of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
-        if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
-        return false;
-    }
-    return true;
+bool KeyValueStore::hasKey(const std::string& key) {
+    Value value;
+    return readValue(key, value);
 }
 
 bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
-    return write(key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value ? 1 : 0); });
+    return set(key, static_cast<int64_t>(value ? 1 : 0));
 }
 
-bool KeyValueStore::setIntegerForKey(const std::string& key, int value) {
-    return write(key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
-}
+bool KeyValueStore::setIntegerForKey(const std::string& key, int value) { return set(key, static_cast<int64_t>(value)); }
 
 bool KeyValueStore::setFloatForKey(const std::string& key, float value) {
     return setDoubleForKey(key, static_cast<double>(value));
 }
 
-bool KeyValueStore::setDoubleForKey(const std::string& key, double value) {
-    return write(key, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
+bool KeyValueStore::setDoubleForKey(const std::string& key, double value) { return set(key, value); }
+
+bool KeyValueStore::setStringForKey(const std::string& key, const std::string& value) { return set(key, value); }
+
+bool KeyValueStore::deleteValueForKey(const std::string& key) { return set(key, Value{}); }
+
+KeyValueStore::Batch::Batch(KeyValueStore* store) : store_(store) {
+    if (store_) ++store_->batchDepth_;
 }
 
-bool KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
-    return write(key, [&value](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    });
+KeyValueStore::Batch::~Batch() {
+    if (store_ && --store_->batchDepth_ == 0) store_->flush();
 }
 
-bool KeyValueStore::hasKey(const std::string& key) {
-    sqlite3_stmt* row = findValue(key);
-    if (!row) return false;
-    done(row);
-    return true;
+bool KeyValueStore::set(const std::string& key, Value value) {
+    pending_[key] = std::move(value);
+    if (batchDepth_ > 0) return true;  // written when the batch ends
+    return flush();
 }
 
-bool KeyValueStore::deleteValueForKey(const std::string& key) {
-    if (!db_ || !erase_) return false;
-    if (!start()) return false;
-    sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = stepOnce(erase_);
-    sqlite3_clear_bindings(erase_);
-    if (rc == SQLITE_DONE) rc = finish();
-    if (rc != SQLITE_DONE) {
-        log("KeyValueStore: delete of \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
-        if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+// Tries to open the file for writing again after a failure. A file whose values could not be read
+// in this run is never written: what waits in memory was made without them.
+bool KeyValueStore::reopenForWriting() {
+    if (!onFile_ && persistent_) return false;
+    if (!onFile_) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(path_, ec))) return false;
+    }
+    std::string why;
+    if (open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why) == Opened::ok) {
+        persistent_ = writable_ = onFile_ = true;
+        return true;
+    }
+    // Back to reading what can be read.
+    if (onFile_) openForReading(why);
+    return false;
+}
+
+// Read-only, as the engine normally reads; where even that needs a write (its journal index in a
+// read-only folder or on a full disk), the file alone as it was last closed.
+bool KeyValueStore::openForReading(std::string& why) {
+    if (open(path_, SQLITE_OPEN_READONLY, why) == Opened::ok) return true;
+    std::string uri = "file:";
+    for (char c : path_) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    return open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why) == Opened::ok;
+}
+
+// Writes every change waiting in memory in one transaction.
+bool KeyValueStore::flush() {
+    if (pending_.empty()) return true;
+    if (!writable_ && !reopenForWriting()) {
+        failed("cannot write \"" + path_ + "\"; changes are kept in memory");
         return false;
     }
+    report("pending");
+    int rc = stepOnce(begin_);
+    for (auto it = pending_.begin(); rc == SQLITE_DONE && it != pending_.end(); ++it) {
+        const std::string& key = it->first;
+        const Value& value = it->second;
+        sqlite3_stmt* stmt = std::holds_alternative<std::monostate>(value) ? erase_ : upsert_;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (auto* i = std::get_if<int64_t>(&value)) sqlite3_bind_int64(stmt, 2, *i);
+        if (auto* d = std::get_if<double>(&value)) sqlite3_bind_double(stmt, 2, *d);
+        if (auto* s = std::get_if<std::string>(&value))
+            sqlite3_bind_text(stmt, 2, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        rc = stepOnce(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    if (rc == SQLITE_DONE) rc = stepOnce(commit_);
+    if (rc != SQLITE_DONE) {
+        std::string why = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+        if (sqlite3_db_readonly(db_, "main") == 1) writable_ = false;
+        failed("cannot write \"" + path_ + "\" (" + why + "); changes are kept in memory until it can");
+        return false;
+    }
+    report("acked");
+    pending_.clear();
+    if (failing_) log("KeyValueStore: \"%s\" is written again", path_.c_str());
+    failing_ = false;
     return true;
+}
+
+// --- the crash check's report ---------------------------------------------------------
+
+std::string KeyValueStore::describe(const Value& value) {
+    if (std::holds_alternative<std::monostate>(value)) return "-";
+    char text[48];
+    if (auto* i = std::get_if<int64_t>(&value)) {
+        std::snprintf(text, sizeof text, "i:%lld", static_cast<long long>(*i));
+        return text;
+    }
+    if (auto* d = std::get_if<double>(&value)) {
+        std::snprintf(text, sizeof text, "d:%.17g", *d);
+        return text;
+    }
+    std::string out = "s:";
+    for (unsigned char c : std::get<std::string>(value)) {
+        if (c <= ' ' || c == '%' || c >= 0x7f) {
+            std::snprintf(text, sizeof text, "%%%02X", c);
+            out += text;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+void KeyValueStore::reportCommitsTo(const std::string& file) {
+    if (reportFd_ >= 0) ::close(reportFd_);
+    reportFd_ = -1;
+    if (file.empty()) return;
+    reportFd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (reportFd_ < 0) log("KeyValueStore: cannot report commits to \"%s\"", file.c_str());
+}
+
+void KeyValueStore::report(const char* what) {
+    if (reportFd_ < 0) return;
+    std::string lines;
+    for (const auto& [key, value] : pending_) {
+        Value k = key;
+        lines += std::string(what) + "\t" + describe(k).substr(2) + "\t" + describe(value) + "\n";
+    }
+    // One write: a kill leaves whole lines or none of this commit's (the checker drops a cut line).
+    ssize_t n = ::write(reportFd_, lines.data(), lines.size());
+    (void)n;
 }
 
 }  // namespace eng

@@ -1,9 +1,15 @@
 #pragma once
 // The player's settings and progress: one small SQLite database. Every set is committed before it
-// returns, so a crash or a kill never loses an acknowledged value. Inside a Batch the sets of one
-// moment (a level's end pays several) commit together when the batch ends: all or none survive,
-// and the disk is synced once instead of once per value.
+// returns, so a crash or a kill never loses an acknowledged value.
+//
+// A damaged database (the engine calls it corrupt or not a database, or it fails its check) is moved
+// aside and the store starts fresh. A file that only cannot be written now (a full disk, a read-only
+// file, an I/O error) is never touched: its values stay readable where possible, new values are kept
+// in memory, and every later write tries the file again, so they reach it once the disk has room.
+#include <cstdint>
+#include <map>
 #include <string>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -12,9 +18,9 @@ namespace eng {
 
 class KeyValueStore {
 public:
-    // Opens (or creates) the database at path. A damaged or unreadable file is renamed aside and the
-    // store starts empty; if even that fails the store lives in memory for this run.
+    // Opens (or creates) the database at path; see above for what a damaged or unwritable file does.
     explicit KeyValueStore(const std::string& path);
+    // Checkpoints and closes the file, so that it alone holds everything.
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -28,7 +34,8 @@ public:
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string());
 
-    // Each returns true once the value is committed to the database.
+    // Each returns true once the value is committed to the database; false when it is kept in
+    // memory only (it is written with the next write that reaches the file).
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
     bool setFloatForKey(const std::string& key, float value);
@@ -38,8 +45,9 @@ public:
     bool hasKey(const std::string& key);
     bool deleteValueForKey(const std::string& key);
 
-    // Sets and deletes between its start and its end commit as one transaction. Batches nest; the
-    // outermost commits. A value is acknowledged when the batch ends.
+    // Sets and deletes between its start and its end commit as one transaction (a level's end pays
+    // several values at one moment: all or none survive, and the disk is synced once). Batches nest;
+    // the outermost commits. Inside one a set answers true; the values are acknowledged when it ends.
     class Batch {
     public:
         explicit Batch(KeyValueStore* store);
@@ -53,28 +61,49 @@ public:
     bool isInBatch() const { return batchDepth_ > 0; }
 
     const std::string& getPath() const { return path_; }
-    // False when the file could not be used and values live only in memory.
+    // False when the file could not be used at all and values live only in memory.
     bool isPersistent() const { return persistent_; }
+    // False while changes cannot reach the file (they wait in memory). Once false, the store has
+    // said so in one log line; it says so again only after saving has worked in between.
+    bool canSave() const { return pending_.empty() && writable_; }
+    // True from the first time saving failed in this run, for a notice to the player.
+    bool hasFailedToSave() const { return everFailed_; }
     // Where a damaged database was moved on open, or "" when none was.
     const std::string& getMovedAsidePath() const { return movedAside_; }
 
+    // Appends a line to file for each key a commit wrote: "pending" before the commit starts and
+    // "acked" once it returned, with the key and its value (for the crash check). "" stops.
+    void reportCommitsTo(const std::string& file);
+
+    // Values as the crash check writes them: "i:<int>", "d:<%.17g>", "s:<text with %XX escapes>", "-".
+    using Value = std::variant<std::monostate, int64_t, double, std::string>;  // monostate: deleted
+    static std::string describe(const Value& value);
+
 private:
-    bool open(const std::string& file, std::string& why);
+    enum class Opened { ok, damaged, failed };
+    Opened open(const std::string& file, int flags, std::string& why);
     void close();
     void moveAside(const std::string& why);
     sqlite3_stmt* findValue(const std::string& key);
-    template <class Bind>
-    bool write(const std::string& key, Bind bind);
-    // Starts a transaction unless the batch holds one open; finish() commits unless it does.
-    bool start();
-    int finish();
-    void beginBatch();
-    void endBatch();
-    int batchDepth_ = 0;
+    bool pendingValue(const std::string& key, Value& value) const;
+    bool readValue(const std::string& key, Value& value);
+    bool set(const std::string& key, Value value);
+    bool flush();
+    bool reopenForWriting();
+    bool openForReading(std::string& why);
+    void failed(const std::string& why);
+    void report(const char* what);
 
     std::string path_;
     std::string movedAside_;
     bool persistent_ = false;
+    int batchDepth_ = 0;
+    bool writable_ = false;   // the file is open for writing
+    bool onFile_ = false;     // db_ is the file (else the memory fallback)
+    bool failing_ = false;    // the last write did not reach the file
+    bool everFailed_ = false;
+    std::map<std::string, Value> pending_;  // changes that have not reached the file yet
+    int reportFd_ = -1;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -52,6 +52,8 @@ KeyValueStore* Director::getKeyValueStore() {
     return keyValueStore_.get();
 }
 
+void Director::closeKeyValueStore() { keyValueStore_.reset(); }
+
 void Director::setKeyValueStorePath(const std::string& path) {
     keyValueStore_.reset();
     keyValueStorePath_ = path;

@@ -60,6 +60,8 @@ public:
     KeyValueStore* getKeyValueStore();
     // Chooses the store's file (a test's own folder); a store already open is closed first.
     void setKeyValueStorePath(const std::string& path);
+    // Closes the store (checkpointed, so the file alone holds everything); the next use opens it again.
+    void closeKeyValueStore();
 
     // --- audio and animations ---------------------------------------------------
     // The process's audio: a recording engine that plays nothing until the host installs a real one.

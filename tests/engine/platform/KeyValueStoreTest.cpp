@@ -141,11 +141,6 @@ TEST(KeyValueStore, DamagedDatabaseIsMovedAsideAndTheStoreStartsFresh) {
          }},
         {"cut short",
          [](const std::string& p) { fs::resize_file(p, 100); }},
-        {"a folder in its place",
-         [](const std::string& p) {
-             fs::remove(p);
-             fs::create_directories(p + "/inner");
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,19 +152,14 @@ TEST(KeyValueStore, DamagedDatabaseIsMovedAsideAndTheStoreStartsFresh) {
         }
         ASSERT_FALSE(fs::exists(path + "-wal"));
         c.damage(path);
-        const bool folder = fs::is_directory(path);
-        const std::string damagedBytes = folder ? std::string() : readAll(path);
+        const std::string damagedBytes = readAll(path);
 
         LogCapture log;
         eng::KeyValueStore store(path);
         EXPECT_TRUE(store.isPersistent());
         ASSERT_NE(store.getMovedAsidePath(), "");
         EXPECT_EQ(fs::path(store.getMovedAsidePath()).parent_path(), fs::path(path).parent_path());
-        if (folder) {
-            EXPECT_TRUE(fs::is_directory(store.getMovedAsidePath() + "/inner"));
-        } else {
-            EXPECT_EQ(readAll(store.getMovedAsidePath()), damagedBytes) << "the damaged file is kept untouched";
-        }
+        EXPECT_EQ(readAll(store.getMovedAsidePath()), damagedBytes) << "the damaged file is kept untouched";
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find("moved aside"), std::string::npos) << log.lines[0];
 
@@ -206,8 +196,10 @@ TEST(KeyValueStore, UnusableFolderFallsBackToMemoryWithoutCrashing) {
     EXPECT_FALSE(store.isPersistent());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("memory"), std::string::npos) << log.lines[0];
-    EXPECT_TRUE(store.setIntegerForKey("save_gold", 9));
+    EXPECT_FALSE(store.canSave());
+    EXPECT_FALSE(store.setIntegerForKey("save_gold", 9)) << "kept in memory, not committed";
     EXPECT_EQ(store.getIntegerForKey("save_gold"), 9);
+    EXPECT_EQ(log.lines.size(), 1u) << "one line for the whole run";
     EXPECT_EQ(readAll(dir / "blocker"), "a file where a folder should be");
 }
 
