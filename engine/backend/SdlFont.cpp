@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -35,18 +36,20 @@ std::vector<uint32_t> codePoints(const std::string& s) {
     return out;
 }
 
-Image fromSurface(SDL_Surface* s) {
+// Takes the surface SDL_ttf made; both it and its converted copy are freed on every path.
+Image fromSurface(SDL_Surface* made) {
+    using Owned = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    Owned s(made, &SDL_FreeSurface);
     Image out;
     if (!s) return out;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    Owned rgba(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
     if (!rgba) return out;
     out = Image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
+    SDL_LockSurface(rgba.get());
     for (int y = 0; y < rgba->h; ++y)
         std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
                     static_cast<std::size_t>(rgba->w) * 4, &out.pixels[static_cast<std::size_t>(y) * rgba->w * 4]);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    SDL_UnlockSurface(rgba.get());
     return out;
 }
 
