@@ -146,7 +146,9 @@ KeyValueStore::Opened KeyValueStore::open(const std::string& file, int flags, st
         pragmaText(db_, "PRAGMA synchronous=FULL", &rc);
         if (rc != SQLITE_OK) return fail("synchronous");
     }
-    std::string check = pragmaText(db_, "PRAGMA quick_check", &rc);
+    // The whole check, not the quick one: a quick check passes tables whose index disagrees with
+    // them, and the first write then finds the damage. The file is a few pages.
+    std::string check = pragmaText(db_, "PRAGMA integrity_check(1)", &rc);
     if (rc != SQLITE_OK) return fail("check");
     if (check != "ok") {
         why = "check: " + check;
@@ -414,7 +416,16 @@ bool KeyValueStore::flush() {
     if (rc == SQLITE_DONE) rc = stepOnce(commit_);
     if (rc != SQLITE_DONE) {
         std::string why = sqlite3_errmsg(db_);
+        const int code = sqlite3_extended_errcode(db_);
         if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+        const int primary = code & 0xff;
+        if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) && !recovering_) {
+            recovering_ = true;
+            bool fresh = startFreshKeeping(why);
+            bool written = fresh && flush();
+            recovering_ = false;
+            if (written) return true;
+        }
         if (sqlite3_db_readonly(db_, "main") == 1) writable_ = false;
         failed("cannot write \"" + path_ + "\" (" + why + "); changes are kept in memory until it can");
         return false;
@@ -423,6 +434,40 @@ bool KeyValueStore::flush() {
     pending_.clear();
     if (failing_) log("KeyValueStore: \"%s\" is written again", path_.c_str());
     failing_ = false;
+    return true;
+}
+
+// Damage the check did not see, found by a write: what can still be read is carried over into a
+// fresh file and the damaged one is moved aside.
+bool KeyValueStore::startFreshKeeping(const std::string& why) {
+    std::map<std::string, Value> readable;
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &all, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+            if (!key) continue;
+            Value value;
+            switch (sqlite3_column_type(all, 1)) {
+                case SQLITE_NULL: continue;
+                case SQLITE_INTEGER: value = static_cast<int64_t>(sqlite3_column_int64(all, 1)); break;
+                case SQLITE_FLOAT: value = sqlite3_column_double(all, 1); break;
+                default: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+                    value = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(all, 1))) : std::string();
+                }
+            }
+            readable.emplace(key, std::move(value));
+        }
+    }
+    sqlite3_finalize(all);
+    close();
+    writable_ = false;
+    moveAside(why);
+    if (movedAside_.empty()) return false;
+    std::string again;
+    if (open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, again) != Opened::ok) return false;
+    writable_ = onFile_ = persistent_ = true;
+    for (auto& [key, value] : readable) pending_.emplace(key, std::move(value));  // newer changes stay
     return true;
 }
 

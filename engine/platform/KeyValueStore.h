@@ -91,6 +91,7 @@ private:
     bool flush();
     bool reopenForWriting();
     bool openForReading(std::string& why);
+    bool startFreshKeeping(const std::string& why);
     void failed(const std::string& why);
     void report(const char* what);
 
@@ -102,6 +103,7 @@ private:
     bool onFile_ = false;     // db_ is the file (else the memory fallback)
     bool failing_ = false;    // the last write did not reach the file
     bool everFailed_ = false;
+    bool recovering_ = false;
     std::map<std::string, Value> pending_;  // changes that have not reached the file yet
     int reportFd_ = -1;
     sqlite3* db_ = nullptr;

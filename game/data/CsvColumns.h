@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+// The cell at column, or an empty one past the end.
+inline const std::string& cellAt(const std::vector<std::string>& fields, std::size_t column) {
+    static const std::string kEmpty;
+    return column < fields.size() ? fields[column] : kEmpty;
+}
+
 class CsvColumns {
 public:
     explicit CsvColumns(const std::vector<std::string>& fields) : fields_(fields) {}

@@ -3,7 +3,7 @@
 #include "game/data/CsvColumns.h"
 #include "game/data/StringUtils.h"
 
-bool swCsvAchievement::SetData(const std::vector<std::string>& fields) {
+bool swCsvAchievement::SetData(const std::vector<std::string>& fields, std::string* why) {
     CsvColumns col(fields);
     auto record = std::make_unique<csvAchievement_s>();
     record->id = StringToInt(col.next());
@@ -14,7 +14,20 @@ bool swCsvAchievement::SetData(const std::vector<std::string>& fields) {
     record->titleTextId = StringToInt(col.next());
     record->descTextId = StringToInt(col.next());
     int id = record->id;
-    return records_.try_emplace(id, std::move(record)).second;
+    const auto& r = *record;
+    std::string bad;
+    if (r.id < 1) bad = "achievement id \"" + cellAt(fields, 0) + "\" is not 1 or more";
+    else if (r.targetType < 1 || r.targetType > 4)
+        bad = "achievement " + std::to_string(id) + " targetType \"" + cellAt(fields, 1) + "\" is not 1 to 4";
+    else if (r.targetNum < 1) bad = "achievement " + std::to_string(id) + " targetNum \"" + cellAt(fields, 2) + "\" is not 1 or more";
+    else if (r.rewardMoney < 0) bad = "achievement " + std::to_string(id) + " rewardMoney \"" + cellAt(fields, 3) + "\" is below 0";
+    if (bad.empty() && records_.count(id)) bad = "id " + std::to_string(id) + " is in the table already (the first row stays)";
+    if (!bad.empty()) {
+        if (why) *why = bad;
+        return false;
+    }
+    records_.emplace(id, std::move(record));
+    return true;
 }
 
 const csvAchievement_s* swCsvAchievement::GetByID(int id) const {

@@ -19,7 +19,9 @@ class swCsvAchievement {
 public:
     static constexpr std::size_t kColumns = 7;
 
-    bool SetData(const std::vector<std::string>& fields);
+    // Adds the row\'s record; false (with why) when its id is taken already or a number is
+    // outside its meaning.
+    bool SetData(const std::vector<std::string>& fields, std::string* why = nullptr);
     const csvAchievement_s* GetByID(int id) const;
     int GetTargetType(int id) const;
     int GetTargetNum(int id) const;

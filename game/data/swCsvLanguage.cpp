@@ -5,7 +5,7 @@
 
 swCsvLanguage::swCsvLanguage() = default;
 
-bool swCsvLanguage::SetData(const std::vector<std::string>& fields) {
+bool swCsvLanguage::SetData(const std::vector<std::string>& fields, std::string* why) {
     CsvColumns col(fields);
     auto record = std::make_unique<csvLanguage_s>();
     record->id = StringToInt(col.next());
@@ -14,7 +14,16 @@ bool swCsvLanguage::SetData(const std::vector<std::string>& fields) {
     record->textDefault = col.next();
     record->textChineseOther = col.next();
     int id = record->id;
-    return records_.try_emplace(id, std::move(record)).second;
+    const auto& r = *record;
+    std::string bad;
+    if (r.id < 0) bad = "text id \"" + cellAt(fields, 0) + "\" is below 0";
+    if (bad.empty() && records_.count(id)) bad = "id " + std::to_string(id) + " is in the table already (the first row stays)";
+    if (!bad.empty()) {
+        if (why) *why = bad;
+        return false;
+    }
+    records_.emplace(id, std::move(record));
+    return true;
 }
 
 const csvLanguage_s* swCsvLanguage::GetByID(int id) const {

@@ -24,7 +24,9 @@ public:
 
     swCsvLanguage();
 
-    bool SetData(const std::vector<std::string>& fields);
+    // Adds the row\'s record; false (with why) when its id is taken already or a number is
+    // outside its meaning.
+    bool SetData(const std::vector<std::string>& fields, std::string* why = nullptr);
     const csvLanguage_s* GetByID(int id) const;
     // The text for this device; empty when no record has the id.
     std::string getByID(int id) const;

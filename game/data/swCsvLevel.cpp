@@ -3,14 +3,25 @@
 #include "game/data/CsvColumns.h"
 #include "game/data/StringUtils.h"
 
-bool swCsvLevel::SetData(const std::vector<std::string>& fields) {
+bool swCsvLevel::SetData(const std::vector<std::string>& fields, std::string* why) {
     CsvColumns col(fields);
     auto record = std::make_unique<csvLevel_s>();
     record->id = StringToInt(col.next());
     record->needExp = StringToInt(col.next());
     record->rewardMoney = StringToInt(col.next());
     int id = record->id;
-    return records_.try_emplace(id, std::move(record)).second;
+    const auto& r = *record;
+    std::string bad;
+    if (r.id < 1) bad = "player level \"" + cellAt(fields, 0) + "\" is not 1 or more";
+    else if (r.needExp < 1) bad = "player level " + std::to_string(id) + " needExp \"" + cellAt(fields, 1) + "\" is not 1 or more";
+    else if (r.rewardMoney < 0) bad = "player level " + std::to_string(id) + " rewardMoney \"" + cellAt(fields, 2) + "\" is below 0";
+    if (bad.empty() && records_.count(id)) bad = "id " + std::to_string(id) + " is in the table already (the first row stays)";
+    if (!bad.empty()) {
+        if (why) *why = bad;
+        return false;
+    }
+    records_.emplace(id, std::move(record));
+    return true;
 }
 
 const csvLevel_s* swCsvLevel::GetByID(int level) const {

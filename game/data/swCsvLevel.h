@@ -15,7 +15,9 @@ class swCsvLevel {
 public:
     static constexpr std::size_t kColumns = 3;
 
-    bool SetData(const std::vector<std::string>& fields);
+    // Adds the row\'s record; false (with why) when its id is taken already or a number is
+    // outside its meaning.
+    bool SetData(const std::vector<std::string>& fields, std::string* why = nullptr);
     const csvLevel_s* GetByID(int level) const;
     int GetNeedExp(int level) const;
     int GetRewardMoney(int level) const;

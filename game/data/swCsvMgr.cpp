@@ -1,5 +1,6 @@
 #include "game/data/swCsvMgr.h"
 
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
@@ -68,19 +69,56 @@ void swCsvMgr::LoadCsv(const std::string& name) {
 
 void swCsvMgr::LoadCsvData(const std::string& name, const uint8_t* data, std::size_t size) {
     auto parser = parserByName.find(name);
-    if (parser == parserByName.end() || !data) return;
-    const char* pos = reinterpret_cast<const char*>(data);
+    if (parser == parserByName.end()) return;
+    if (!data) size = 0;
+    const char* pos = data ? reinterpret_cast<const char*>(data) : "";
     const char* end = pos + size;
-    char* buffer = lineBuffer.data();
-    pos = GetLineFromBuffer(buffer, pos, end, kLineCapacity);
-    pos = GetLineFromBuffer(buffer, pos, end, kLineCapacity);
+    const std::string where = loadingPath_.empty() ? "csv data (" + name + ")" : loadingPath_;
+    // The next line of [pos, end): its bytes without the LF (and a CR before it).
+    auto nextLine = [&](std::string& line) {
+        const char* lf = static_cast<const char*>(std::memchr(pos, '\n', static_cast<std::size_t>(end - pos)));
+        const char* stop = lf ? lf : end;
+        line.assign(pos, stop);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        pos = lf ? lf + 1 : end;
+    };
+    std::string line;
+    nextLine(line);
+    nextLine(line);
     loadingLine_ = 2;
-    while (pos < end && *pos != '\0') {
-        pos = GetLineFromBuffer(buffer, pos, end, kLineCapacity);
+    badRows_ = 0;
+    int rows = 0;
+    while (pos < end) {
+        nextLine(line);
         ++loadingLine_;
-        std::string line(buffer);
+        if (line.find('\0') != std::string::npos) {
+            // Only this row is lost; the rows after it still read.
+            skipRow("holds a NUL byte");
+            continue;
+        }
+        while (line.size() >= static_cast<std::size_t>(kLineCapacity)) {
+            // Longer than a line may be: the rest reads as a line of its own.
+            eng::log("swCsvMgr: %s line %d is longer than %d bytes; the rest reads as the next line", where.c_str(),
+                     loadingLine_, kLineCapacity - 1);
+            std::string head = line.substr(0, kLineCapacity - 1);
+            line.erase(0, kLineCapacity - 1);
+            (this->*(parser->second))(head);
+            ++rows;
+            ++loadingLine_;
+        }
         (this->*(parser->second))(line);
+        ++rows;
     }
+    if (rows == 0) eng::log("swCsvMgr: %s holds no rows (%zu bytes); the table is empty", where.c_str(), size);
+    if (badRows_ > kReportedBadRows)
+        eng::log("swCsvMgr: %s: %d more rows skipped", where.c_str(), badRows_ - kReportedBadRows);
+}
+
+void swCsvMgr::skipRow(const std::string& why) {
+    if (++badRows_ > kReportedBadRows) return;
+    const char* gap = !why.empty() && why[0] == ':' ? "" : " ";
+    eng::log("swCsvMgr: %s line %d%s%s; row skipped", loadingPath_.empty() ? "csv data" : loadingPath_.c_str(),
+             loadingLine_, gap, why.c_str());
 }
 
 const char* swCsvMgr::GetLineFromBuffer(char* out, const char* src, const char* end, int capacity) {
@@ -103,24 +141,21 @@ const char* swCsvMgr::GetLineFromBuffer(char* out, const char* src, const char* 
 bool swCsvMgr::splitLine(const std::string& line, std::size_t columns) {
     SplitString(line, ',', lineFields);
     if (lineFields.size() >= columns) return true;
-    eng::log("swCsvMgr: %s line %d has %zu fields, %zu needed; row skipped",
-             loadingPath_.empty() ? "csv data" : loadingPath_.c_str(), loadingLine_, lineFields.size(),
-             columns);
+    skipRow("has " + std::to_string(lineFields.size()) + " fields, " + std::to_string(columns) + " needed");
     return false;
 }
 
-void swCsvMgr::ParseCsvSection(std::string& line) {
-    if (splitLine(line, swCsvSection::kColumns)) sectionTable.SetData(lineFields);
+template <class Table>
+void swCsvMgr::addRow(const std::string& line, Table& table) {
+    if (!splitLine(line, Table::kColumns)) return;
+    std::string why;
+    if (!table.SetData(lineFields, &why)) skipRow(": " + why);
 }
 
-void swCsvMgr::ParseCsvAchievement(std::string& line) {
-    if (splitLine(line, swCsvAchievement::kColumns)) achievementTable.SetData(lineFields);
-}
+void swCsvMgr::ParseCsvSection(std::string& line) { addRow(line, sectionTable); }
 
-void swCsvMgr::ParseCsvLanguage(std::string& line) {
-    if (splitLine(line, swCsvLanguage::kColumns)) languageTable.SetData(lineFields);
-}
+void swCsvMgr::ParseCsvAchievement(std::string& line) { addRow(line, achievementTable); }
 
-void swCsvMgr::ParseCsvLevel(std::string& line) {
-    if (splitLine(line, swCsvLevel::kColumns)) levelTable.SetData(lineFields);
-}
+void swCsvMgr::ParseCsvLanguage(std::string& line) { addRow(line, languageTable); }
+
+void swCsvMgr::ParseCsvLevel(std::string& line) { addRow(line, levelTable); }

@@ -4,7 +4,8 @@
 //
 // The dialect: lines end at LF (a CR right before it is dropped); the first two lines are headers;
 // fields split at every comma, no quoting; a line is at most 1023 bytes (the rest reads as the next
-// line); a NUL byte or the end of the data ends the file.
+// line). A row that is short, holds a NUL byte, or whose numbers break their meaning is skipped with
+// one log line naming the file and line; the rows after it still read.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,6 +57,11 @@ private:
     using Parser = void (swCsvMgr::*)(std::string&);
     // A row too short for its table is left out with a log line rather than half-read.
     bool splitLine(const std::string& line, std::size_t columns);
+    template <class Table>
+    void addRow(const std::string& line, Table& table);
+    // One log line per skipped row, up to kReportedBadRows a file (a file of noise says the rest in one).
+    void skipRow(const std::string& why);
+    static constexpr int kReportedBadRows = 100;
 
     static swCsvMgr* inst;
 
@@ -71,4 +77,5 @@ private:
     FileReader reader_;
     std::string loadingPath_;
     int loadingLine_ = 0;
+    int badRows_ = 0;
 };

@@ -33,9 +33,20 @@ struct csvSection_s {
 class swCsvSection {
 public:
     static constexpr std::size_t kColumns = 27;
+    // What a level may hold: the play field is 1280 x 720 points, a shooter stands on it, a level
+    // has one or two shooters and chains, up to seven ball colours.
+    static constexpr float kFieldWidth = 1280.0f;
+    static constexpr float kFieldHeight = 720.0f;
+    static constexpr int kMaxBalls = 2000;
+    static constexpr float kMaxSpeed = 400.0f;
+    static constexpr int kMaxColors = 7;
+    static constexpr int kMaxWeight = 1000;
+    static constexpr int kMaxChains = 4;
+    static constexpr int kMaxShooters = 2;
 
-    // Adds the row's record; false when its id is already taken (the first row stays).
-    bool SetData(const std::vector<std::string>& fields);
+    // Adds the row's record; false when its id is already taken (the first row stays) or a number
+    // is outside its meaning, and then why says which level, column and value.
+    bool SetData(const std::vector<std::string>& fields, std::string* why = nullptr);
     const csvSection_s* GetByID(int id) const;
     int GetSlot(int id) const;
     std::map<int, const csvSection_s*> GetAll() const;

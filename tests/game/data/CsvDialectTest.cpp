@@ -80,12 +80,12 @@ TEST(CsvDialect, FieldsKeepTheirBytes) {
 
 TEST(CsvDialect, NumbersReadTheirLeadingPrefix) {
     CsvFiles fs;
-    fs.files["csv/level.csv"] = std::string(kHeader) + "1,12abc,xyz\n2, -7,+3.9\n12monkeys,5,5\n";
+    fs.files["csv/level.csv"] = std::string(kHeader) + "1,12abc,xyz\n2, 7,+3.9\n12monkeys,5,5\n";
     auto mgr = fs.load();
     const auto* level = mgr->GetCsvLevel();
     EXPECT_EQ(level->GetNeedExp(1), 12);
     EXPECT_EQ(level->GetRewardMoney(1), 0);
-    EXPECT_EQ(level->GetNeedExp(2), -7);
+    EXPECT_EQ(level->GetNeedExp(2), 7);
     EXPECT_EQ(level->GetRewardMoney(2), 3);
     EXPECT_EQ(level->GetNeedExp(12), 5);
 }
@@ -108,15 +108,18 @@ TEST(CsvDialect, LongLineIsCutAt1023BytesAndTheRestReadsAsItsOwnLine) {
     EXPECT_EQ(skipped[0], "swCsvMgr: csv/language.csv line 4 has 1 fields, 5 needed; row skipped");
 }
 
-TEST(CsvDialect, NulByteEndsTheFile) {
+TEST(CsvDialect, NulByteSkipsItsRowOnlyWithOneLine) {
     CsvFiles fs;
     std::string data = std::string(kHeader) + "1,100,10\n2,200,2";
     data.push_back('\0');
-    data += "0\n3,300,30\n";
+    data += "0\n3,300,30\n4,400,40\n";
     fs.files["csv/level.csv"] = data;
+    LogCapture log;
     auto mgr = fs.load();
-    EXPECT_EQ(levelIds(*mgr), (std::vector<int>{1, 2}));
-    EXPECT_EQ(mgr->GetCsvLevel()->GetRewardMoney(2), 2);
+    EXPECT_EQ(levelIds(*mgr), (std::vector<int>{1, 3, 4})) << "the rows after it still read";
+    auto said = log.containing("csv/level.csv");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "swCsvMgr: csv/level.csv line 4 holds a NUL byte; row skipped");
 }
 
 TEST(CsvDialect, ShortRowsAreSkippedWithOneLine) {
@@ -133,7 +136,7 @@ TEST(CsvDialect, ShortRowsAreSkippedWithOneLine) {
 
 TEST(CsvDialect, MissingFileLogsItsPathAndLeavesTheOthersLoaded) {
     CsvFiles fs;
-    fs.files["csv/section.csv"] = "h\nh\n" + std::string("1001,1,,,a.dat,,,,1,1,1,1,1,1,1,1,1,1,1,1,1,1,3,,1,0,e1\n");
+    fs.files["csv/section.csv"] = "h\nh\n" + std::string("1001,1,,1|1,a.dat,640|100,,,1,1,1,1,1,1,1,1,1,1,1,1,1,1,3,,1,0,e1\n");
     fs.files["csv/achievement.csv"] = "h\nh\n1,1,5,100,icon.png,3,10\n";
     fs.files["csv/language.csv"] = "h\nh\n1,n,a,b,c\n";
     LogCapture log;
@@ -147,7 +150,7 @@ TEST(CsvDialect, MissingFileLogsItsPathAndLeavesTheOthersLoaded) {
     EXPECT_EQ(mgr->GetCsvLevel()->GetNeedExp(1), 0);
 }
 
-TEST(CsvDialect, EmptyAndHeaderOnlyFilesGiveNoRecordsAndNoComplaint) {
+TEST(CsvDialect, EmptyAndHeaderOnlyFilesGiveNoRecordsAndOneLineEach) {
     CsvFiles fs;
     fs.files["csv/level.csv"] = "";
     fs.files["csv/section.csv"] = "a\nb\n";
@@ -155,7 +158,11 @@ TEST(CsvDialect, EmptyAndHeaderOnlyFilesGiveNoRecordsAndNoComplaint) {
     fs.files["csv/language.csv"] = "only one header";
     LogCapture log;
     auto mgr = fs.load();
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.lines.size(), 4u);
+    for (const char* table : {"section", "achievement", "language", "level"}) {
+        auto said = log.containing(std::string("csv/") + table + ".csv holds no rows");
+        EXPECT_EQ(said.size(), 1u) << table;
+    }
     EXPECT_TRUE(mgr->GetCsvLevel()->GetAll().empty());
     EXPECT_TRUE(mgr->GetCsvSection()->GetAll().empty());
     EXPECT_TRUE(mgr->GetCsvAchievement()->GetAll().empty());

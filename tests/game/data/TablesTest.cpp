@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,7 @@ TEST(SectionTable, ReadsEveryColumnInOrder) {
 
 TEST(SectionTable, SpecialCountTruncatesTowardZero) {
     const std::pair<const char*, int> cases[] = {
-        {"3.9", 3}, {"-1.5", -1}, {"0.99", 0}, {"7", 7}, {"2x", 2}, {"", 0}, {"1e30", 2147483647}, {"nan", 0},
+        {"3.9", 3}, {"-0.5", 0}, {"0.99", 0}, {"7", 7}, {"2x", 2}, {"", 0}, {"1999.9", 1999},
     };
     std::string rows = "h\nh\n";
     int id = 2000;
@@ -76,11 +78,101 @@ TEST(SectionTable, GetProGivesTheFirstSevenWeightsOnly) {
     for (const auto& [type, weight] : cases) EXPECT_EQ(s->getPro(type), weight) << "type " << type;
 }
 
-TEST(SectionTable, ButtonPosWithOneNumberKeepsOneNumber) {
+// Every number of a level keeps its meaning, or the level is refused with one line naming the
+// level, the column and the value, and the rows after it still read.
+TEST(SectionTable, NumbersOutsideTheirMeaningRefuseTheLevelWithOneLine) {
+    struct Case {
+        int column;
+        const char* cell;
+        const char* columnName;
+    };
+    const Case cases[] = {
+        {10, "nan", "speed"},           {10, "inf", "speed"},         {10, "-inf", "speed"},
+        {10, "1e30", "speed"},          {10, "0", "speed"},           {10, "-30", "speed"},
+        {10, "401", "speed"},           {10, "", "speed"},            {8, "-5", "ballCount"},
+        {8, "0", "ballCount"},          {8, "2000000000", "ballCount"}, {9, "99999", "rollInCount"},
+        {9, "-1", "rollInCount"},       {11, "-1.5", "specialCount"}, {11, "1e30", "specialCount"},
+        {11, "nan", "specialCount"},    {22, "99", "colorCount"},     {22, "0", "colorCount"},
+        {22, "8", "colorCount"},        {12, "-4", "weight1"},        {15, "5000", "weight4"},
+        {5, "1e30|100", "emitterPos"},  {5, "100|-1", "emitterPos"},  {5, "1281|100", "emitterPos"},
+        {5, "100|721", "emitterPos"},   {5, "nan|100", "emitterPos"}, {5, "100", "emitterPos"},
+        {5, "1|2|3|4|5|6", "emitterPos"}, {5, "", "emitterPos"},     {3, "42", "buttonPos"},
+        {3, "inf|3", "buttonPos"},      {4, "", "lineFiles"},         {4, "a.dat||b.dat", "lineFiles"},
+        {24, "3", "emitterSplit"},      {24, "-1", "emitterSplit"},   {25, "-2", "slot"},
+        {1, "-1", "page"},              {0, "0", "id"},               {0, "-1001", "id"},
+    };
+    std::string rows = "h\nh\n";
+    int id = 3000;
+    for (const auto& c : cases) {
+        std::map<int, std::string> cells{{0, std::to_string(id++)}};
+        cells[c.column] = c.cell;
+        if (c.column == 22) cells[12] = "1";  // the colour weights stay valid
+        rows += sectionRow(cells);
+    }
+    rows += sectionRow({{0, "4000"}});
     CsvFiles fs;
-    fs.files["csv/section.csv"] = "h\nh\n" + sectionRow({{3, "42"}});
+    fs.files["csv/section.csv"] = rows;
+    LogCapture log;
     auto mgr = fs.load();
-    EXPECT_EQ(mgr->GetCsvSection()->GetByID(1001)->buttonPos, std::vector<float>{42});
+    for (const auto& [kept, r] : mgr->GetCsvSection()->GetAll()) EXPECT_EQ(kept, 4000) << "only the good level is kept";
+    EXPECT_NE(mgr->GetCsvSection()->GetByID(4000), nullptr) << "a bad level does not stop the table";
+    auto skipped = log.containing("row skipped");
+    ASSERT_EQ(skipped.size(), std::size(cases));
+    id = 3000;
+    int line = 3;
+    for (std::size_t i = 0; i < std::size(cases); ++i, ++id, ++line) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.columnName) + " \"" + c.cell + "\"");
+        EXPECT_EQ(mgr->GetCsvSection()->GetByID(id), nullptr);
+        const std::string& said = skipped[i];
+        EXPECT_NE(said.find("csv/section.csv line " + std::to_string(line) + ":"), std::string::npos) << said;
+        const std::string level = c.column == 0 ? std::string("level ") + c.cell : "level " + std::to_string(id);
+        EXPECT_NE(said.find(level), std::string::npos) << said;
+        EXPECT_NE(said.find("column " + std::to_string(c.column + 1) + " (" + c.columnName + ") \"" + c.cell + "\""),
+                  std::string::npos)
+            << said;
+    }
+}
+
+TEST(Tables, BadRowsOfTheOtherTablesAreRefusedWithTheirLine) {
+    CsvFiles fs;
+    fs.files["csv/level.csv"] = "h\nh\n1,100,10\n2,0,10\n3,100,-1\n0,100,10\n4,400,40\n";
+    fs.files["csv/achievement.csv"] = "h\nh\n1,9,5,100,a.png,3,10\n2,1,0,100,a.png,3,10\n3,1,5,-1,a.png,3,10\n4,1,5,100,a.png,3,10\n";
+    fs.files["csv/language.csv"] = "h\nh\n-3,n,a,b,c\n4,n,a,b,c\n";
+    LogCapture log;
+    auto mgr = fs.load();
+    std::vector<int> levels, achievements;
+    for (const auto& [id, r] : mgr->GetCsvLevel()->GetAll()) levels.push_back(id);
+    for (const auto& [id, r] : mgr->GetCsvAchievement()->GetAll()) achievements.push_back(id);
+    EXPECT_EQ(levels, (std::vector<int>{1, 4}));
+    EXPECT_EQ(achievements, (std::vector<int>{4}));
+    EXPECT_EQ(mgr->GetCsvLanguage()->GetAll().size(), 1u);
+    const char* const expected[] = {
+        "csv/achievement.csv line 3: achievement 1 targetType \"9\"",
+        "csv/achievement.csv line 4: achievement 2 targetNum \"0\"",
+        "csv/achievement.csv line 5: achievement 3 rewardMoney \"-1\"",
+        "csv/language.csv line 3: text id \"-3\"",
+        "csv/level.csv line 4: player level 2 needExp \"0\"",
+        "csv/level.csv line 5: player level 3 rewardMoney \"-1\"",
+        "csv/level.csv line 6: player level \"0\"",
+    };
+    auto skipped = log.containing("row skipped");
+    ASSERT_EQ(skipped.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_NE(skipped[i].find(expected[i]), std::string::npos) << skipped[i];
+}
+
+TEST(Tables, NoiseGivesAFewLinesAndOneForTheRest) {
+    std::string noise = "h\nh\n";
+    for (int i = 0; i < 300; ++i) noise += "\x01\x02garbage\n";
+    CsvFiles fs;
+    fs.files["csv/level.csv"] = noise;
+    LogCapture log;
+    auto mgr = fs.load();
+    EXPECT_TRUE(mgr->GetCsvLevel()->GetAll().empty());
+    auto level = log.containing("csv/level.csv");
+    EXPECT_EQ(level.size(), 101u);
+    EXPECT_NE(level.back().find("200 more rows skipped"), std::string::npos) << level.back();
 }
 
 TEST(Tables, DuplicateIdKeepsTheFirstRow) {
@@ -89,12 +181,22 @@ TEST(Tables, DuplicateIdKeepsTheFirstRow) {
     fs.files["csv/level.csv"] = "h\nh\n1,100,10\n1,999,99\n";
     fs.files["csv/achievement.csv"] = "h\nh\n5,1,10,50,a.png,3,10\n5,2,20,60,b.png,4,11\n";
     fs.files["csv/language.csv"] = "h\nh\n9,first,a,b,c\n9,second,d,e,f\n";
+    LogCapture log;
     auto mgr = fs.load();
     EXPECT_EQ(mgr->GetCsvSection()->GetByID(1001)->page, 3);
     EXPECT_EQ(mgr->GetCsvSection()->GetAll().size(), 1u);
     EXPECT_EQ(mgr->GetCsvLevel()->GetNeedExp(1), 100);
     EXPECT_EQ(mgr->GetCsvAchievement()->GetByID(5)->icon, "a.png");
     EXPECT_EQ(mgr->GetCsvLanguage()->GetByID(9)->name, "first");
+    // One line for each duplicate, naming the file, the line and the id.
+    const char* const expected[] = {
+        "csv/section.csv line 4: level 1001 is in the table already",
+        "csv/achievement.csv line 4: id 5 is in the table already",
+        "csv/language.csv line 4: id 9 is in the table already",
+        "csv/level.csv line 4: id 1 is in the table already",
+    };
+    ASSERT_EQ(log.lines.size(), std::size(expected));
+    for (const char* line : expected) EXPECT_EQ(log.containing(line).size(), 1u) << line;
 }
 
 TEST(AchievementTable, ReadsColumnsAndAnswersZeroForMissingIds) {

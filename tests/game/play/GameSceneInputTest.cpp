@@ -30,7 +30,7 @@ TEST_F(InputTest, TheSplitPicksAShooterByHalfOfTheWindow) {
     const Case cases[] = {
         {1, {100, 600}, 0}, {1, {640, 300}, 0}, {1, {641, 300}, 1}, {1, {1200, 50}, 1},
         {2, {1200, 100}, 0}, {2, {100, 360}, 0}, {2, {100, 361}, 1}, {2, {1200, 700}, 1},
-        {0, {1200, 700}, 0}, {3, {1200, 700}, 0},
+        {0, {1200, 700}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "split " << c.split << " at " << c.at.x << "," << c.at.y);
