@@ -94,8 +94,8 @@ bool swCsvSection::SetData(const std::vector<std::string>& fields, std::string* 
     check.require(4, filesNamed, "one to four path files");
     bool onField = (r.emitterPos.size() == 2 || r.emitterPos.size() == 2 * kMaxShooters) && allFinite(r.emitterPos);
     for (std::size_t i = 0; onField && i + 1 < r.emitterPos.size(); i += 2)
-        onField = r.emitterPos[i] >= 0 && r.emitterPos[i] <= kFieldWidth && r.emitterPos[i + 1] >= 0 &&
-                  r.emitterPos[i + 1] <= kFieldHeight;
+        onField = r.emitterPos[i] >= 0 && r.emitterPos[i] <= kScreenWidth && r.emitterPos[i + 1] >= 0 &&
+                  r.emitterPos[i + 1] <= kScreenHeight;
     check.require(5, onField, "one or two shooters x|y on the 1280 x 720 field");
     check.require(8, r.ballCount >= 1 && r.ballCount <= kMaxBalls, "a ball count from 1 to 2000");
     check.require(9, r.rollInCount >= 0 && r.rollInCount <= r.ballCount, "from 0 to the ball count");

@@ -35,8 +35,8 @@ public:
     static constexpr std::size_t kColumns = 27;
     // What a level may hold: the play field is 1280 x 720 points, a shooter stands on it, a level
     // has one or two shooters and chains, up to seven ball colours.
-    static constexpr float kFieldWidth = 1280.0f;
-    static constexpr float kFieldHeight = 720.0f;
+    static constexpr float kScreenWidth = 1280.0f;
+    static constexpr float kScreenHeight = 720.0f;
     static constexpr int kMaxBalls = 2000;
     static constexpr float kMaxSpeed = 400.0f;
     static constexpr int kMaxColors = 7;
