@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationDataManager.h"
 #include "engine/base/Log.h"
+#include "engine/render/MediaCaches.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -11,7 +12,8 @@ namespace eng {
 Armature* Armature::create(const std::string& animationName) {
     auto data = Director::getInstance()->getAnimationDataManager()->getAnimationData(animationName);
     if (!data) {
-        log("animation: no animation '%s' is loaded", animationName.c_str());
+        Director::getInstance()->getMediaCaches()->missing.report(
+            "animation", animationName, "animation: no animation '" + animationName + "' is loaded");
         return nullptr;
     }
     return create(std::move(data));
@@ -66,13 +68,15 @@ void Armature::showFrame(const MovementData& movement, int frame) {
             SpriteFrame* wanted = Director::getInstance()->getSpriteFrameCache()->getSpriteFrameByName(d.frame);
             if (!wanted) {
                 if (reported_.insert(d.frame).second)
-                    log("animation: '%s' has no sprite frame '%s'", data_->name.c_str(), d.frame.c_str());
+                    Director::getInstance()->getMediaCaches()->missing.report(
+                        "frame", d.frame, "animation: '" + data_->name + "' has no sprite frame '" + d.frame + "'");
             } else if (wanted != current) {
                 bone->setSpriteFrame(wanted);
             }
         } else if (!d.file.empty()) {
             if (!bone->setTexture(d.file) && reported_.insert(d.file).second)
-                log("animation: '%s' has no picture '%s'", data_->name.c_str(), d.file.c_str());
+                Director::getInstance()->getMediaCaches()->missing.report(
+                    "picture", d.file, "animation: '" + data_->name + "' has no picture '" + d.file + "'");
         }
         if (d.x || d.y) bone->setPosition(d.x.value_or(bone->getPositionX()), d.y.value_or(bone->getPositionY()));
         if (d.scaleX) bone->setScaleX(*d.scaleX);

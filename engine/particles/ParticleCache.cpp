@@ -3,6 +3,7 @@
 #include "engine/backend/ImageCodec.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/MediaCaches.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
@@ -29,13 +30,13 @@ const ParticleCache::Entry* ParticleCache::get(const std::string& file) {
     bool ok = false;
     std::string text = d->getFileUtils()->getStringFromFile(file, &ok);
     if (!ok) {
-        log("particles: cannot read '%s'", file.c_str());
+        d->getMediaCaches()->missing.report("particles", file, "particles: cannot read '" + file + "'");
         return nullptr;
     }
     Entry entry;
     std::string error;
     if (!ParticleConfig::fromPlist(text, entry.config, &error)) {
-        log("particles: cannot load '%s': %s", file.c_str(), error.c_str());
+        d->getMediaCaches()->missing.report("particles", file, "particles: cannot load '" + file + "': " + error);
         return nullptr;
     }
     // An embedded picture wins; the file name is the fallback editors write beside it.

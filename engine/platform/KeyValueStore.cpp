@@ -113,6 +113,12 @@ bool isFailureAround(int rc) {
 
 bool isDamage(int rc) { return rc != SQLITE_OK && !isFailureAround(rc); }
 
+bool placeIsWritable(const std::string& file) {
+    fs::path parent = fs::path(file).parent_path();
+    if (parent.empty()) parent = ".";
+    return ::access(file.c_str(), W_OK) == 0 && ::access(parent.c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 KeyValueStore::Opened KeyValueStore::open(const std::string& file, int flags, std::string& why) {
@@ -123,6 +129,10 @@ KeyValueStore::Opened KeyValueStore::open(const std::string& file, int flags, st
         if (code == SQLITE_OK) code = rc;
         why = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         close();
+        // Read-only although the file and its folder may be written: the file's own header says so
+        // (a format this engine may only read), which no disk with room will change.
+        if ((code & 0xff) == SQLITE_READONLY && (flags & SQLITE_OPEN_READONLY) == 0 && placeIsWritable(file))
+            return Opened::damaged;
         return isDamage(code) ? Opened::damaged : Opened::failed;
     };
     if (rc != SQLITE_OK) return fail("open");

@@ -4,7 +4,11 @@
 
 namespace eng {
 
-MediaCaches::MediaCaches() { frames.setBandRows(RecolourProgram::kBandRows); }
+MediaCaches::MediaCaches() {
+    frames.setBandRows(RecolourProgram::kBandRows);
+    textures.setMissingMedia(&missing);
+    frames.setMissingMedia(&missing);
+}
 
 void MediaCaches::useFiles(const FileUtils* files) {
     TextureCache::PathResolver resolve;
@@ -26,6 +30,7 @@ void MediaCaches::clear() {
     textures.removeAllTextures();
     if (auto* recolour = dynamic_cast<RecolourProgram*>(programs.getProgram(RecolourProgram::kName))) recolour->clear();
     font.clearCache();
+    missing.clear();
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // The picture-side caches the director owns: textures, sprite frames, drawing programs and text.
 #include "engine/render/Font.h"
+#include "engine/render/MissingMedia.h"
 #include "engine/render/Program.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -14,6 +15,8 @@ struct MediaCaches {
     SpriteFrameCache frames{textures};  // every sheet reserves a band for recoloured balls
     ProgramCache programs;
     Font font;
+    // Missing media, said once per kind and name.
+    MissingMedia missing;
 
     MediaCaches();
 

@@ -37,10 +37,21 @@ std::string folderOf(const std::string& path) {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureName) {
     if (isSheetLoaded(plist)) return true;
+    if (loadSheetFile(plist, textureName)) {
+        failed_.erase(plist);
+        return true;
+    }
+    failed_.insert(plist);
+    return false;
+}
+
+bool SpriteFrameCache::loadSheetFile(const std::string& plist, const std::string& textureName) {
     std::string path = resolver_ ? resolver_(plist) : plist;
     std::ifstream in(path, std::ios::binary);
     if (path.empty() || !in) {
-        log("SpriteFrameCache: no sheet \"%s\"", plist.c_str());
+        const std::string line = "SpriteFrameCache: no sheet \"" + plist + "\"";
+        if (missing_) missing_->report("sheet", plist, line);
+        else log("%s", line.c_str());
         return false;
     }
     std::stringstream text;

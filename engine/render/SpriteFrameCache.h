@@ -4,8 +4,10 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/render/MissingMedia.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
 
@@ -27,6 +29,10 @@ public:
     bool addSpriteFramesWithData(const std::string& xml, const std::string& sheetName,
                                  const std::string& textureName = "");
     bool isSheetLoaded(const std::string& plist) const;
+    // True when loading the sheet was tried and failed (and has not worked since).
+    bool hasSheetFailed(const std::string& plist) const { return failed_.count(plist) != 0; }
+    // Where a missing sheet is said once (else every miss is a line).
+    void setMissingMedia(MissingMedia* missing) { missing_ = missing; }
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
@@ -36,6 +42,9 @@ public:
     std::size_t getSpriteFrameCount() const { return frames_.size(); }
 
 private:
+    bool loadSheetFile(const std::string& plist, const std::string& textureName);
+    MissingMedia* missing_ = nullptr;
+    std::unordered_set<std::string> failed_;
     TextureCache& textures_;
     TextureCache::PathResolver resolver_;
     int bandRows_ = 0;

@@ -108,6 +108,11 @@ bool TextureCache::loadImageFile(const std::string& path, const SheetKey& key, I
     return decodeImage(bytes, out, &error);
 }
 
+void TextureCache::sayMissing(const std::string& name, const std::string& line) {
+    if (missing_) missing_->report("picture", name, line);
+    else log("%s", line.c_str());
+}
+
 Texture* TextureCache::addImage(const std::string& name) {
     if (Texture* t = getTextureForKey(name)) return t;
     if (isLoading(name)) {
@@ -117,13 +122,13 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     std::string path = resolve(name);
     if (path.empty()) {
-        log("TextureCache: no picture \"%s\"", name.c_str());
+        sayMissing(name, "TextureCache: no picture \"" + name + "\"");
         return nullptr;
     }
     Image image;
     std::string error;
     if (!loadImageFile(path, key_, image, error)) {
-        log("TextureCache: cannot load \"%s\": %s", name.c_str(), error.c_str());
+        sayMissing(name, "TextureCache: cannot load \"" + name + "\": " + error);
         return nullptr;
     }
     Texture* t = Texture::createWithImage(std::move(image), name);
@@ -144,7 +149,7 @@ void TextureCache::addImageAsync(const std::string& name) {
     if (getTextureForKey(name) || isLoading(name)) return;
     std::string path = resolve(name);
     if (path.empty()) {
-        log("TextureCache: no picture \"%s\"", name.c_str());
+        sayMissing(name, "TextureCache: no picture \"" + name + "\"");
         return;
     }
     if (!loader_) {
@@ -169,7 +174,7 @@ void TextureCache::update() {
     }
     for (auto& d : finished) {
         if (!d.ok) {
-            log("TextureCache: cannot load \"%s\": %s", d.name.c_str(), d.error.c_str());
+            sayMissing(d.name, "TextureCache: cannot load \"" + d.name + "\": " + d.error);
             continue;
         }
         if (getTextureForKey(d.name)) continue;  // loaded at once meanwhile

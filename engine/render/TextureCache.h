@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/MissingMedia.h"
 #include "engine/render/SheetArchive.h"
 #include "engine/render/Texture.h"
 
@@ -27,6 +28,8 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     void setPathResolver(PathResolver resolver);
+    // Where a missing picture is said once (else every miss is a line).
+    void setMissingMedia(MissingMedia* missing) { missing_ = missing; }
     // The key of keyed archives (names ending in ".pvr.ccz").
     void setArchiveKey(const SheetKey& key) { key_ = key; }
 
@@ -58,6 +61,8 @@ public:
     static bool loadImageFile(const std::string& path, const SheetKey& key, Image& out, std::string& error);
 
 private:
+    void sayMissing(const std::string& name, const std::string& line);
+    MissingMedia* missing_ = nullptr;
     struct Loader;
     std::string resolve(const std::string& name) const;
 

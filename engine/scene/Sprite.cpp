@@ -87,7 +87,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     SpriteFrame* f = Director::getInstance()->getSpriteFrameCache()->getSpriteFrameByName(name);
     if (!f) {
-        log("Sprite: no sprite frame \"%s\"", name.c_str());
+        Director::getInstance()->getMediaCaches()->missing.report("frame", name, "Sprite: no sprite frame \"" + name + "\"");
         return false;
     }
     return initWithSpriteFrame(f);
@@ -128,7 +128,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 bool Sprite::setSpriteFrame(const std::string& name) {
     SpriteFrame* f = Director::getInstance()->getSpriteFrameCache()->getSpriteFrameByName(name);
     if (!f) {
-        log("Sprite: no sprite frame \"%s\"", name.c_str());
+        Director::getInstance()->getMediaCaches()->missing.report("frame", name, "Sprite: no sprite frame \"" + name + "\"");
         return false;
     }
     setSpriteFrame(f);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/render/MediaCaches.h"
+#include "engine/scene/Director.h"
 
 namespace eng::ui {
 
@@ -13,7 +15,9 @@ bool Picture::load(const std::string& name, Source source) {
     }
     SpriteFrame* frame = findPicture(name, source);
     if (!frame) {
-        log("ui: no picture '%s'%s", name.c_str(), source == Source::Frame ? " in the sprite-frame cache" : "");
+        Director::getInstance()->getMediaCaches()->missing.report(
+            source == Source::Frame ? "frame" : "picture", name,
+            "ui: no picture '" + name + "'" + (source == Source::Frame ? " in the sprite-frame cache" : ""));
         clear();
         name_ = name;
         source_ = source;

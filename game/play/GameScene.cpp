@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -27,6 +28,10 @@ constexpr const char* kLayout = "Ui/GameScene_1.csb";
 constexpr float kDesignWidth = 1280.0f;
 constexpr float kDesignHeight = 720.0f;
 constexpr float kWideRatio = 1.8f;
+// The play field's own size (the backgrounds are drawn for it): the layout is made from this, never
+// from a picture that may be missing.
+constexpr float kFieldHeight = 960.0f;
+constexpr const char* kSheet = "Ui/game.plist";
 constexpr float kLeadIn = 1.0f;          // seconds before the chains start
 constexpr float kSpinPerFrame = 25.0f;   // degrees the shooters turn per frame of the entry
 
@@ -64,6 +69,11 @@ bool GameScene::init(int id) {
     }
     if (record_->lineFiles.empty()) {
         refuse("no path file");
+        return false;
+    }
+    // Without the sheet there are no balls, shooter or HUD to show: no level at all.
+    if (eng::Director::getInstance()->getSpriteFrameCache()->hasSheetFailed(kSheet)) {
+        refuse(std::string("the sprite sheet ") + kSheet + " did not load");
         return false;
     }
     setName("GameScene");
@@ -146,6 +156,9 @@ bool GameScene::buildPlayField() {
 
     eng::Size win = winSize();
     if (!record_->background.empty()) playField->loadTexture(record_->background);
+    // A missing background is one log line and an empty place; the field keeps its size.
+    playField->ignoreContentAdaptWithSize(false);
+    playField->setContentSize(eng::Size(kDesignWidth, kFieldHeight));
     playField->setPosition(eng::Vec2(win.width * 0.5f, win.height * 0.5f));
     if (win.width / win.height > kWideRatio && !record_->background.empty()) {
         // Wide screens get a stretched copy behind, so no bare edge shows.

@@ -11,11 +11,13 @@
 #include "engine/anim/AnimationDataManager.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/backend/HeadlessSurface.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/Stepper.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/chain/Ball.h"
@@ -153,6 +155,116 @@ TEST_F(ShippedLevel, AimedShotsBurstGroupsAndTheScoreShows) {
     EXPECT_EQ(level->scoreText->getString(), std::to_string(level->score));
     save("burst.png");
     EXPECT_EQ(audio.effectPlayCount("Sound/sheji.mp3"), shots);
+}
+
+// Level 1's record under a new id, with one column changed.
+int shippedVariant(eng::Director* director, int id, std::size_t column, const std::string& cell) {
+    std::vector<uint8_t> bytes = director->getFileUtils()->getDataFromFile("csv/section.csv");
+    std::string text(bytes.begin(), bytes.end());
+    std::size_t at = text.find("\n1001,");
+    if (at == std::string::npos) return 0;
+    std::string row = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+        std::size_t comma = row.find(',', from);
+        fields.push_back(row.substr(from, comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    fields[0] = std::to_string(id);
+    fields[column] = cell;
+    if (!swCsvMgr::getInstance()->GetCsvSection()->SetData(fields)) return 0;
+    return id;
+}
+
+struct Captured {
+    Captured() {
+        eng::setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~Captured() { eng::setLogSink(nullptr); }
+    int count(const std::string& part) const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                               [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    }
+    std::vector<std::string> lines;
+};
+
+// The play field is laid out from its own size: without its background the level looks bare but
+// its shooter stands where level 1's does, and shots burst groups as ever.
+TEST_F(ShippedLevel, AMissingBackgroundLeavesAPlayableLevelAndOneLine) {
+    const int id = shippedVariant(director, 9101, 6, "temp/no_such_background.jpg");
+    ASSERT_EQ(id, 9101);
+    eng::Scene* reference = GameScene::createScene(1001);
+    ASSERT_NE(reference, nullptr);
+    director->runWithScene(reference);
+    auto* level1 = dynamic_cast<GameScene*>(reference->getChildByName("GameScene"));
+    ASSERT_NE(level1, nullptr);
+    const eng::Vec2 shooterAt = level1->emitters[0]->getEmitterWorldPos();
+    director->reset();
+    shipped::load(director);
+
+    Captured log;
+    eng::Scene* scene = GameScene::createScene(id);
+    ASSERT_NE(scene, nullptr);
+    director->runWithScene(scene);
+    auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->emitters.size(), 1u);
+    Emitter* shooter = level->emitters[0];
+    const eng::Vec2 at = shooter->getEmitterWorldPos();
+    EXPECT_NEAR(at.x, shooterAt.x, 0.01f);
+    EXPECT_NEAR(at.y, shooterAt.y, 0.01f);
+    EXPECT_GT(at.y, 0.0f);
+    EXPECT_LT(at.y, 720.0f);
+    ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::Rolling; }, 1200));
+
+    int shots = 0;
+    for (int attempt = 0; attempt < 40 && level->score == 0; ++attempt) {
+        if (shooter->moving || shooter->swapping) {
+            stepper.step(1);
+            continue;
+        }
+        Ball* target = pairFor(level, shooter);
+        eng::Vec2 aim = target ? target->getParent()->convertToWorldSpace(target->getPosition())
+                               : shooter->getEmitterWorldPos() + eng::Vec2(0, 200);
+        stepper.touchDown(1, aim);
+        stepper.touchUp(1, aim);
+        stepper.step(21);
+        ++shots;
+    }
+    EXPECT_GT(level->score, 0) << "no group burst after " << shots << " shots";
+    stepper.step(120);
+    EXPECT_EQ(log.count("no_such_background"), 1) << "said once, not per frame or per reader";
+}
+
+// A sheet that did not load leaves nothing to play with: the level is refused with one line
+// instead of opening without balls, shooter or HUD.
+TEST_F(ShippedLevel, ALevelWhoseSheetDidNotLoadIsRefusedWithOneLine) {
+    director->reset();
+    director->getFileUtils()->setAssetRoot(ORBELA_ASSET_ROOT);
+    director->getTextureCache()->setArchiveKey(eng::SheetKey{{1, 2, 3, 4}});  // the wrong key
+    Captured log;
+    EXPECT_FALSE(director->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist"));
+    EXPECT_EQ(GameScene::createScene(1001), nullptr);
+    EXPECT_EQ(GameScene::createScene(1002), nullptr);
+    EXPECT_EQ(log.count("GameScene: level 1001 cannot be built: the sprite sheet Ui/game.plist did not load"), 1);
+    EXPECT_EQ(log.count("GameScene: level 1002 cannot be built"), 1);
+    EXPECT_LE(log.lines.size(), 3u) << "one line for the sheet and one for each level";
+}
+
+// Every miss of a picture, frame or sheet is said once per name, however often it is asked for.
+TEST_F(ShippedLevel, MissingMediaAreSaidOncePerNameAndKind) {
+    Captured log;
+    for (int frame = 0; frame < 100; ++frame) {
+        eng::Sprite::createWithSpriteFrameName("no_such_frame.png");
+        eng::Sprite::create("temp/no_such_picture.png");
+        director->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/no_such_sheet.plist");
+        stepper.step(1);
+    }
+    EXPECT_EQ(log.count("no_such_frame.png"), 1);
+    EXPECT_EQ(log.count("no_such_picture.png"), 1);
+    EXPECT_EQ(log.count("no_such_sheet.plist"), 1);
+    EXPECT_EQ(log.lines.size(), 3u);
 }
 
 }  // namespace

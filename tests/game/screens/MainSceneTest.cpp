@@ -403,6 +403,13 @@ TEST_F(LevelSelect, ALevelWhosePageIsOffTheMapIsLeftOutWithOneLine) {
             row[0] = "1690";
             row[1] = "37";
             row[3] = "100|100";
+            // A level that plays: only its page is off the map.
+            row[4] = "path/a.dat";
+            row[5] = "640|100";
+            row[8] = "10";
+            row[10] = "10";
+            row[12] = "1";
+            row[22] = "3";
             swCsvMgr::getInstance()->GetCsvSection()->SetData(row);
             std::vector<std::string> lines;
             eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
