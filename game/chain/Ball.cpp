@@ -134,8 +134,9 @@ void Ball::addEffectSp() {
         eng::Node* icon = effectIcon;
         icon->runAction(eng::Sequence::create(
             eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, 1.0f)), eng::CallFunc::create([icon] {
+                // A gentle pulse: the icon never fades out of sight.
                 icon->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                    eng::FadeOut::create(0.8f), eng::FadeIn::create(0.8f), eng::DelayTime::create(0.5f))));
+                    eng::FadeTo::create(0.8f, 170), eng::FadeTo::create(0.8f, 255), eng::DelayTime::create(0.5f))));
             })));
     }
 }

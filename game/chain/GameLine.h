@@ -180,6 +180,7 @@ public:
     int headStep = 0;
     int state = 0;
     int effectStep = 0;
+    int sweepPoints = 0;  // what the win sweep has shown so far
 
     rand_rer* runWeights = nullptr;
     int runLength = 0;
@@ -206,6 +207,8 @@ private:
     void removeFromChain(Ball* ball);
     eng::Vec2 worldOf(const eng::Node* child) const;
     void showScorePopup(int points, const eng::Vec2& world) const;
+    // The win sweep's running total, moved to where the sweep has come.
+    void showSweepTotal(const eng::Vec2& at);
 
     RunTable runTable_;
     // Per step: index + 1 of the first overlap covering it, 0 for none.

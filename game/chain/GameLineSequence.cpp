@@ -1,6 +1,7 @@
 // The start of a chain's life (the entry trail) and its win: the bonus and the sweep to the end.
 #include <algorithm>
 
+#include "engine/scene/LabelAtlas.h"
 #include "engine/time/Actions.h"
 #include "game/chain/ChainMedia.h"
 #include "game/chain/GameLine.h"
@@ -73,6 +74,7 @@ void GameLine::win() {
     stopJob("extrusionBall");
     stopJob("updataFirstBallStep");
     state = 6;
+    sweepPoints = 0;
     if (!isScheduled("scheduleWinEffect"))
         schedule([this](float dt) { scheduleWinEffect(dt); }, 0.02f, "scheduleWinEffect");
     chainmedia::playEffect("Sound/win.mp3");
@@ -90,20 +92,33 @@ void GameLine::scheduleWinEffect(float) {
             addChild(fire, lap ? lap - 2 : 11);
             fire->setPosition(at);
         }
-        if (eng::Node* plus = chainmedia::pictureSprite("temp/add10.png")) {
-            addChild(plus, lap ? lap - 1 : 10);
-            plus->setPosition(at);
-            plus->setOpacity(0);
-            plus->runAction(eng::Sequence::create(eng::FadeIn::create(0.1f),
-                                                   eng::MoveBy::create(0.5f, eng::Vec2(0, 20)),
-                                                   eng::FadeOut::create(0.1f), eng::RemoveSelf::create()));
-        }
+        // One running total rides with the sweep instead of a "+10" for every 25 steps.
+        sweepPoints += 10;
+        showSweepTotal(at);
         headStep += kSpacing;
     }
     if (headStep >= n) {
         stopJob("scheduleWinEffect");
+        if (eng::Node* total = getChildByName("sweep_total"))
+            total->runAction(eng::Sequence::create(eng::DelayTime::create(0.4f), eng::FadeOut::create(0.3f),
+                                                   eng::RemoveSelf::create()));
         notifyMainsceneWin();
     }
+}
+
+void GameLine::showSweepTotal(const eng::Vec2& at) {
+    // "/" draws the plus in the gain figures.
+    const std::string text = "/" + std::to_string(sweepPoints);
+    eng::Node* total = getChildByName("sweep_total");
+    if (auto* shown = dynamic_cast<eng::LabelAtlas*>(total)) {
+        shown->setString(text);
+    } else {
+        total = chainmedia::digitText(text, "temp/exp_number.png", 25, 41, '/');
+        if (!total) return;
+        total->setName("sweep_total");
+        addChild(total, 100000);
+    }
+    total->setPosition(at + eng::Vec2(0, 36));
 }
 
 void GameLine::notifyMainsceneWin() {

@@ -47,6 +47,8 @@ bool Emitter::init(const eng::Vec2& position) {
         return false;
     }
     root->setPosition(position);
+    // The ball that fires is the big one; the next waits smaller behind it.
+    nextSlot->setScale(kNextScale);
     if (auto* w = dynamic_cast<eng::ui::Widget*>(pivot)) w->setTouchEnabled(false);
     if (tapArea) {
         tapArea->setTouchEnabled(true);
@@ -79,6 +81,7 @@ void Emitter::putInSlot(Ball* ball, eng::Node* slot) {
         slot->addChild(ball);
     }
     ball->setPosition(eng::Vec2(0, 0));
+    ball->setScale(1.0f);  // the slot gives its size
 }
 
 Ball* Emitter::getBall(bool instant) {
@@ -93,8 +96,9 @@ Ball* Emitter::getBall(bool instant) {
         nextBall->setPosition(target);
         ballMoveCallback();
     } else {
-        nextBall->runAction(eng::Sequence::create(eng::MoveTo::create(kMoveInTime, target),
-                                                  eng::CallFunc::create([this] { ballMoveCallback(); })));
+        nextBall->runAction(eng::Sequence::create(
+            eng::Spawn::create(eng::MoveTo::create(kMoveInTime, target), eng::ScaleTo::create(kMoveInTime, 1.0f / kNextScale)),
+            eng::CallFunc::create([this] { ballMoveCallback(); })));
     }
     // It is still a child of its slot: the caller moves it out.
     return shot.get();
@@ -129,10 +133,14 @@ void Emitter::swapBall() {
     curArrived = false;
     Ball* incoming = nextBall.get();
     Ball* outgoing = curBall.get();
-    incoming->runAction(eng::Sequence::create(eng::MoveTo::create(kMoveInTime, slotTargetIn(curSlot, nextSlot)),
-                                              eng::CallFunc::create([this, incoming] { swapCallBack(incoming); })));
-    outgoing->runAction(eng::Sequence::create(eng::MoveTo::create(kSwapBackTime, slotTargetIn(nextSlot, curSlot)),
-                                              eng::CallFunc::create([this, outgoing] { swapCallBack(outgoing); })));
+    incoming->runAction(eng::Sequence::create(
+        eng::Spawn::create(eng::MoveTo::create(kMoveInTime, slotTargetIn(curSlot, nextSlot)),
+                           eng::ScaleTo::create(kMoveInTime, 1.0f / kNextScale)),
+        eng::CallFunc::create([this, incoming] { swapCallBack(incoming); })));
+    outgoing->runAction(eng::Sequence::create(
+        eng::Spawn::create(eng::MoveTo::create(kSwapBackTime, slotTargetIn(nextSlot, curSlot)),
+                           eng::ScaleTo::create(kSwapBackTime, kNextScale)),
+        eng::CallFunc::create([this, outgoing] { swapCallBack(outgoing); })));
 }
 
 void Emitter::swapCallBack(Ball* ball) {

@@ -23,6 +23,7 @@ public:
     static constexpr float kReleasedScale = 0.89f;
     static constexpr float kMoveInTime = 0.2f;   // next ball into the current slot
     static constexpr float kSwapBackTime = 0.1f;  // current ball back to the next slot
+    static constexpr float kNextScale = 0.72f;    // the next ball beside the current one
     static constexpr float kSublineReach = 1280.0f;
     static constexpr float kBallRadius = 25.0f;
 

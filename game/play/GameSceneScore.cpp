@@ -125,6 +125,9 @@ void GameScene::addComboxEffect(int n, const eng::Vec2& p) {
 
     badge->setPosition(playField->convertToNodeSpace(eng::Vec2(x, y)));
     badge->setOpacity(0);
+    // A new combo replaces the badge on screen: two badges over each other read as one number.
+    while (eng::Node* shown = playField->getChildByName("combo_badge")) shown->removeFromParent();
+    badge->setName("combo_badge");
     playField->addChild(badge.get(), kComboBadgeZ);
     eng::Node* node = badge.get();
     badge->runAction(eng::Sequence::create(

@@ -17,7 +17,9 @@ FONT = 'font-family="DejaVu Sans" font-weight="bold"'
 
 
 def icon(draw):
+    # A dark badge with a light rim behind the glyph, so a special ball reads on any colour.
     s = k.Svg(40, 40)
+    s.add(k.circle(20, 20, 19, fill="#2b1a2e", fill_opacity=0.62, stroke="#fff6d0", stroke_width=2))
     draw(s)
     return s.text()
 

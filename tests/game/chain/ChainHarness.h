@@ -140,6 +140,7 @@ inline void installFixtureArt() {
     d->getTextureCache()->addTexture("temp/add10.png", texture(40, 20, {255, 255, 0, 255}));
     d->getTextureCache()->addTexture("temp/jietu.png", texture(16, 9, {255, 255, 255, 255}));
     d->getTextureCache()->addTexture("temp/scorenum.png", texture(220, 32, {255, 255, 255, 255}));
+    d->getTextureCache()->addTexture("temp/exp_number.png", texture(275, 41, {255, 220, 120, 255}));
 
     // Animations: each movement shows the fixture frame for n ticks.
     auto movement = [](const std::string& name, int frames, bool loop) {

@@ -1,6 +1,8 @@
 // A chain's start (the entry trail and the first ball) and its win (bonus and sweep).
 #include "ChainHarness.h"
 
+#include "engine/scene/LabelAtlas.h"
+
 namespace chaintest {
 namespace {
 
@@ -122,15 +124,28 @@ TEST_F(ChainSequence, TrailPutsOneFadingStarAFrame) {
     EXPECT_EQ(spritesOfSize(line, {8, 8}) - 1, 0);
 }
 
-TEST_F(ChainSequence, SweepShowsOnePictureEvery25Steps) {
+// The sweep's points add up in one running total that rides with it, not a "+10" every 25 steps.
+TEST_F(ChainSequence, SweepShowsOneRunningTotal) {
     GameLine* line = chain(straightPath(1000), 1);
     line->dealt = 1;
     line->headStep = 760;
     line->waitwin();
     line->win();
     frames(14);
-    EXPECT_EQ(spritesOfSize(line, {40, 20}), 10);
+    EXPECT_EQ(spritesOfSize(line, {40, 20}), 0) << "no picture per step";
+    int totals = 0;
+    for (eng::Node* c : line->getChildren()) totals += c->getName() == "sweep_total";
+    EXPECT_EQ(totals, 1);
+    auto* total = dynamic_cast<eng::LabelAtlas*>(line->getChildByName("sweep_total"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->getString(), "/" + std::to_string(line->sweepPoints)) << "\"/\" draws the plus";
+    EXPECT_EQ(line->sweepPoints, 10 * ((line->headStep - 760) / 25));
     EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/win.mp3"}));
+    frames(60);
+    EXPECT_EQ(line->state, 8);
+    EXPECT_EQ(line->sweepPoints, 10 * ((1000 - 760 + 24) / 25));
+    frames(60);
+    EXPECT_EQ(line->getChildByName("sweep_total"), nullptr) << "it fades once the sweep is over";
 }
 
 TEST_F(ChainSequence, LeftoverBallsBurstWithTheirPopUps) {

@@ -1,4 +1,5 @@
 // Touches that aim and fire the shooters, and the balls in flight.
+#include <cmath>
 #include "PlayFixture.h"
 
 #include "engine/ui/ImageView.h"
@@ -231,6 +232,33 @@ TEST_F(InputTest, ATapOnTheShooterSwapsInsteadOfAiming) {
     EXPECT_EQ(left->curBall->getParent(), left->curSlot);
     EXPECT_EQ(left->nextBall->getParent(), left->nextSlot);
     EXPECT_EQ(left->curBall->getPosition(), eng::Vec2(0, 0));
+}
+
+// Which ball fires is plain at a glance: the next one waits smaller, before and after a swap and a shot.
+TEST_F(InputTest, TheNextBallIsSmallerThanTheOneThatFires) {
+    GameScene* level = twoShooters(1);
+    ASSERT_NE(level, nullptr);
+    Emitter* left = level->emitters[0];
+    auto worldScale = [](const eng::Node* n) {
+        const eng::AffineTransform t = n->getNodeToWorldTransform();
+        return std::hypot(t.a, t.b);
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(left->curBall && left->nextBall);
+        EXPECT_NEAR(worldScale(left->nextBall.get()) / worldScale(left->curBall.get()), Emitter::kNextScale, 1e-3);
+    };
+    check("at the start");
+    left->swapBall();
+    stepper.step(20);
+    ASSERT_FALSE(left->swapping);
+    check("after a swap");
+    stepper.touchDown(1, {200, 600});
+    stepper.step(1);
+    stepper.touchUp(1, {200, 600});
+    stepper.step(30);
+    ASSERT_FALSE(left->moving);
+    check("after a shot");
 }
 
 TEST_F(InputTest, ATapWhileTheNextBallMovesInSoundsButSwapsNothing) {

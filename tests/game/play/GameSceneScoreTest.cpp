@@ -76,6 +76,24 @@ TEST_F(ScoreTest, BurstsWithinTheWindowComboAndPlayTheirSounds) {
     stepper.stepSeconds(0.3);
     EXPECT_EQ(badge->getOpacity(), 255);
     EXPECT_NEAR(badge->getScale(), 0.45f, 0.02f) << "popped to 0.65 and back";
+    {
+        // A combo on top of it replaces the badge: one number on screen, never two over each other.
+        const int count = level->comboCount;
+        eng::RefPtr<eng::Node> first(badge);
+        level->addCombo({});
+        int badges = 0;
+        eng::Node* latest = nullptr;
+        for (eng::Node* child : level->playField->getChildren())
+            if (child->getLocalZOrder() == 999) ++badges, latest = child;
+        EXPECT_EQ(badges, 1);
+        EXPECT_EQ(first->getParent(), nullptr) << "the old badge left";
+        ASSERT_NE(latest, nullptr);
+        auto* shown = dynamic_cast<eng::ui::TextAtlas*>(latest->getChildByName("num"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getString(), std::to_string(count));
+        badge = latest;
+        stepper.stepSeconds(0.3);
+    }
     EXPECT_GE(PlayerInfo::getInstance()->getMaxComboTimes(), 2) << "the profile keeps the best combo";
     // It pops, waits and leaves after 0.25 + 0.05 + 0.5 + 0.1 s.
     eng::RefPtr<eng::Node> held(badge);
@@ -87,7 +105,7 @@ TEST_F(ScoreTest, BurstsWithinTheWindowComboAndPlayTheirSounds) {
     level->addCombo({});
     EXPECT_EQ(level->comboCount, 1);
     EXPECT_EQ(audio.effectPlayCount("Sound/combox3.mp3"), 1);
-    EXPECT_EQ(audio.effectPlayCount("Sound/combox2.mp3"), 0);
+    EXPECT_EQ(audio.effectPlayCount("Sound/combox2.mp3"), 1) << "only the third burst's, before the window closed";
 }
 
 TEST_F(ScoreTest, EachComboLengthHasItsSound) {
