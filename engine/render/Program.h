@@ -39,7 +39,7 @@ class RecolourProgram : public Program {
 public:
     static constexpr const char* kName = "recolour";
     // Rows a sheet reserves for its cells (and the small pictures of play packed beside them).
-    static constexpr int kBandRows = 448;
+    static constexpr int kBandRows = 512;
     static constexpr int kPageSize = 512;
     static RecolourProgram* create();
     bool init() { return true; }

@@ -52,6 +52,11 @@ void Renderer::fillRect(const Rect& rect, const Color4B& color) {
 }
 
 void Renderer::endFrame() {
+    if (additiveGroups_ > 0) {
+        log("Renderer: %d additive group(s) still open at the end of the frame", additiveGroups_);
+        additiveGroups_ = 1;
+        endAdditiveGroup();
+    }
     flush();
     if (!clips_.empty()) {
         log("Renderer: %zu clip(s) still pushed at the end of the frame", clips_.size());
@@ -84,7 +89,41 @@ void Renderer::appendVertex(const Vertex& v, BlendMode mode) {
     vertices_.push_back(out);
 }
 
+void Renderer::hold(Texture* texture, const Vertex* vertices, std::size_t vertexCount, const int* indices,
+                    std::size_t indexCount) {
+    // Texture objects outlive the frame (the scene holds them), so the pointer is enough.
+    held_.push_back({texture, heldVertices_.size(), vertexCount, heldIndices_.size(), indexCount});
+    heldVertices_.insert(heldVertices_.end(), vertices, vertices + vertexCount);
+    heldIndices_.insert(heldIndices_.end(), indices, indices + indexCount);
+}
+
+void Renderer::endAdditiveGroup() {
+    if (additiveGroups_ == 0 || --additiveGroups_ > 0) return;
+    std::vector<HeldDraw> draws;
+    draws.swap(held_);
+    std::vector<Vertex> vertices;
+    vertices.swap(heldVertices_);
+    std::vector<int> indices;
+    indices.swap(heldIndices_);
+    for (const HeldDraw& d : draws)
+        drawTriangles(d.texture, vertices.data() + d.firstVertex, d.vertexCount, indices.data() + d.firstIndex,
+                      d.indexCount, BlendMode::Additive);
+    // The buffers are kept for the next frame's group.
+    heldVertices_.swap(vertices);
+    heldVertices_.clear();
+    heldIndices_.swap(indices);
+    heldIndices_.clear();
+    held_.swap(draws);
+    held_.clear();
+}
+
 void Renderer::drawQuad(Texture* texture, const Quad& q, BlendMode mode) {
+    if (holds(mode)) {
+        const Vertex v[4] = {q.bl, q.br, q.tl, q.tr};
+        const int idx[6] = {0, 1, 2, 2, 1, 3};
+        hold(texture, v, 4, idx, 6);
+        return;
+    }
     if (texture && mode == BlendMode::Lighten) texture = texture->getPremultiplied();
     if (!beginBatch(texture, mode)) return;
     int base = static_cast<int>(vertices_.size());
@@ -101,6 +140,10 @@ void Renderer::drawQuad(Texture* texture, const Quad& q, BlendMode mode) {
 void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size_t vertexCount,
                              const int* indices, std::size_t indexCount, BlendMode mode) {
     if (vertexCount == 0 || indexCount < 3) return;
+    if (holds(mode)) {
+        hold(texture, vertices, vertexCount, indices, indexCount);
+        return;
+    }
     if (texture && mode == BlendMode::Lighten) texture = texture->getPremultiplied();
     if (!beginBatch(texture, mode)) return;
     int base = static_cast<int>(vertices_.size());

@@ -103,6 +103,12 @@ public:
     // Hands the pending batch to the backend.
     void flush();
 
+    // Between these, additive draws are held back and drawn together when the outermost group ends,
+    // so glows and sparks between sprites of one sheet do not split its batches. A draw under a clip
+    // is never held back.
+    void beginAdditiveGroup() { ++additiveGroups_; }
+    void endAdditiveGroup();
+
     // A window's renderer drops the pixels of pictures loaded from files once they are uploaded;
     // the headless surface keeps them, as its tests read and re-upload them.
     void setReleasePixelsAfterUpload(bool release) { releasePixels_ = release; }
@@ -136,6 +142,16 @@ private:
     std::vector<PixelRect> clips_;
     FrameStats current_, last_;
     bool releasePixels_ = false;
+    struct HeldDraw {
+        Texture* texture;
+        std::size_t firstVertex, vertexCount, firstIndex, indexCount;
+    };
+    int additiveGroups_ = 0;
+    std::vector<HeldDraw> held_;
+    std::vector<Vertex> heldVertices_;
+    std::vector<int> heldIndices_;
+    bool holds(BlendMode mode) const { return additiveGroups_ > 0 && mode == BlendMode::Additive && clips_.empty(); }
+    void hold(Texture* texture, const Vertex* vertices, std::size_t vertexCount, const int* indices, std::size_t indexCount);
 };
 
 }  // namespace eng

@@ -112,6 +112,21 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& xml, const std
     return true;
 }
 
+bool SpriteFrameCache::addPictureToBand(const std::string& file, Texture* sheet) {
+    if (getSpriteFrameByName(file)) return true;
+    if (!sheet || !sheet->hasBand()) return false;
+    RefPtr<Texture> picture(textures_.addImage(file));
+    if (!picture || !picture->hasPixels()) return false;
+    const Image& pixels = picture->getImage();
+    PixelRect at = sheet->allocateInBand(pixels.width, pixels.height);
+    if (at.empty()) return false;
+    sheet->writePixels(at.x, at.y, pixels);
+    addSpriteFrame(SpriteFrame::create(sheet, Rect(float(at.x), float(at.y), float(at.w), float(at.h))), file);
+    // The picture lives in the sheet now; nodes made before keep their own copy until they go.
+    textures_.removeTextureForKey(file);
+    return true;
+}
+
 bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const { return sheets_.count(plist) != 0; }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

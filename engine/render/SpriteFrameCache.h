@@ -34,6 +34,11 @@ public:
     // Where a missing sheet is said once (else every miss is a line).
     void setMissingMedia(MissingMedia* missing) { missing_ = missing; }
 
+    // Copies a small picture file into the band of `sheet` and adds it as a frame named by the file,
+    // which every lookup of that file by name then finds: the picture draws in the sheet's batches.
+    // False (nothing added) when it cannot load or the band has no room; true when already there.
+    bool addPictureToBand(const std::string& file, Texture* sheet);
+
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     void removeSpriteFrameByName(const std::string& name);

@@ -15,7 +15,10 @@ public:
                               int itemHeight, int startChar);
     static LabelAtlas* create(const std::string& text, Texture* charMap, int itemWidth, int itemHeight,
                               int startChar);
-    bool init(const std::string& text, Texture* charMap, int itemWidth, int itemHeight, int startChar);
+    // The map is `region` of the texture (pixels, top-left origin; empty: the whole texture), as
+    // when it was packed into a sheet.
+    bool init(const std::string& text, Texture* charMap, int itemWidth, int itemHeight, int startChar,
+              const Rect& region = Rect());
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
@@ -35,6 +38,7 @@ protected:
     RefPtr<Texture> texture_;
     int itemWidth_ = 0, itemHeight_ = 0, startChar_ = '0';
     int columns_ = 0, cells_ = 0;
+    Vec2 origin_;  // top-left corner of the map in the texture
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/scene/Node.h"
 
+#include "engine/render/Renderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -418,11 +420,13 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     sortChildrenIfNeeded();
     AffineTransform world = parentToWorld * getNodeToParentTransform();
+    if (groupsAdditive_) renderer.beginAdditiveGroup();
     std::size_t i = 0;
     // Children may not leave the tree while drawing, so the plain list is safe here.
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world);
     draw(renderer, world);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+    if (groupsAdditive_) renderer.endAdditiveGroup();
 }
 
 }  // namespace eng

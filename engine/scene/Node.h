@@ -89,6 +89,10 @@ public:
     virtual void setRotation(float degrees);
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool visible);
+    // Additive draws of this node's subtree (sparks, glows) are drawn together after the subtree, in
+    // a layer of their own above it, so they do not split the batches of the sprites between them.
+    void setGroupsAdditiveDraws(bool group) { groupsAdditive_ = group; }
+    bool isGroupingAdditiveDraws() const { return groupsAdditive_; }
 
     // --- colour and opacity ---------------------------------------------------
     uint8_t getOpacity() const { return opacity_; }
@@ -208,6 +212,7 @@ protected:
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool visible_ = true;
+    bool groupsAdditive_ = false;
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
     Color3B color_, displayedColor_;
     bool cascadeOpacity_ = false, cascadeColor_ = false;

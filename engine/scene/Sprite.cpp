@@ -57,6 +57,9 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& filename) {
+    // A picture packed into a sheet's band is a frame under its file name.
+    if (SpriteFrame* f = Director::getInstance()->getSpriteFrameCache()->getSpriteFrameByName(filename))
+        return initWithSpriteFrame(f);
     Texture* t = Director::getInstance()->getTextureCache()->addImage(filename);
     return t && initWithTexture(t);
 }
@@ -94,6 +97,10 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 }
 
 bool Sprite::setTexture(const std::string& filename) {
+    if (SpriteFrame* f = Director::getInstance()->getSpriteFrameCache()->getSpriteFrameByName(filename)) {
+        setSpriteFrame(f);
+        return true;
+    }
     Texture* t = Director::getInstance()->getTextureCache()->addImage(filename);
     if (!t) return false;
     setTexture(t);

@@ -7,6 +7,8 @@ namespace eng::ui {
 SpriteFrame* findPicture(const std::string& name, Picture::Source source) {
     Director* d = Director::getInstance();
     if (source == Picture::Source::Frame) return d->getSpriteFrameCache()->getSpriteFrameByName(name);
+    // A picture file packed into a sheet's band is a frame under its file name.
+    if (SpriteFrame* packed = d->getSpriteFrameCache()->getSpriteFrameByName(name)) return packed;
     Texture* t = d->getTextureCache()->addImage(name);
     if (!t) return nullptr;
     Size s = t->getContentSize();

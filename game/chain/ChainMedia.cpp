@@ -40,7 +40,9 @@ eng::Node* frameSprite(const std::string& frame) {
 
 eng::Node* pictureSprite(const std::string& file) {
     eng::Director* director = eng::Director::getInstance();
-    if (!director->getTextureCache()->getTextureForKey(file) && !director->getFileUtils()->isFileExist(file)) {
+    // Packed into the sheet, cached, or else on disk.
+    if (!director->getSpriteFrameCache()->getSpriteFrameByName(file) &&
+        !director->getTextureCache()->getTextureForKey(file) && !director->getFileUtils()->isFileExist(file)) {
         missing("picture", file);
         return nullptr;
     }
@@ -103,13 +105,13 @@ void playOnceWithEvents(eng::Node* anim, const std::string& movement, MovementEn
 eng::Node* digitText(const std::string& text, const std::string& charMap, int itemWidth, int itemHeight,
                      char startChar) {
     eng::Director* director = eng::Director::getInstance();
-    eng::Texture* map = director->getTextureCache()->getTextureForKey(charMap);
-    if (!map && director->getFileUtils()->isFileExist(charMap)) map = director->getTextureCache()->addImage(charMap);
-    if (!map) {
+    // Packed into the sheet (found under its file name), cached, or else on disk.
+    if (!director->getSpriteFrameCache()->getSpriteFrameByName(charMap) &&
+        !director->getTextureCache()->getTextureForKey(charMap) && !director->getFileUtils()->isFileExist(charMap)) {
         missing("digit map", charMap);
         return nullptr;
     }
-    return eng::LabelAtlas::create(text, map, itemWidth, itemHeight, startChar);
+    return eng::LabelAtlas::create(text, charMap, itemWidth, itemHeight, startChar);
 }
 
 void setLightenBlend(eng::Node* node) {

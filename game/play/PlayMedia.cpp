@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/particles/ParticleCache.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/LayoutCache.h"
@@ -15,7 +16,13 @@ namespace playmedia {
 namespace {
 
 // Pictures a level shows by file name during play.
-const char* const kPlayPictures[] = {"temp/jietu.png", "temp/add10.png", "temp/scorenum.png", "temp/exp_number.png"};
+const char* const kPlayPictures[] = {"temp/jietu.png"};
+// Small pictures of play that go into the sheet's band, so that they draw in its batches: the "+10"
+// pop-up, the score and experience digits, the grotto's treasure and shine.
+const char* const kSheetPictures[] = {"temp/scorenum.png", "temp/add10.png", "temp/exp_number.png",
+                                      "temp/baozan3x.png", "temp/baozan2x.png"};
+// A frame of the play sheet, to find its texture by.
+constexpr const char* kSheetFrame = "shadow.png";
 const char* const kPlayParticles[] = {"particles/fire.plist"};
 const char* const kPlayLayouts[] = {"Ui/Combox.csb"};
 
@@ -36,6 +43,9 @@ void startLayout(const std::string& layout) {
 
 void startLevelPictures(const csvSection_s& record) {
     eng::Director* d = eng::Director::getInstance();
+    // Before the level's nodes are made, so that they find the packed pictures.
+    if (eng::SpriteFrame* frame = d->getSpriteFrameCache()->getSpriteFrameByName(kSheetFrame))
+        for (const char* picture : kSheetPictures) d->getSpriteFrameCache()->addPictureToBand(picture, frame->getTexture());
     std::set<std::string> backdrops;
     for (const auto& [id, other] : swCsvMgr::getInstance()->GetCsvSection()->GetAll())
         if (other && !other->background.empty()) backdrops.insert(other->background);

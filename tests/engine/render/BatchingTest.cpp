@@ -1,0 +1,208 @@
+// What keeps a frame of play in few batches: additive draws held back to a layer of their own,
+// small pictures packed into a sheet's band and found by their file names, pixels dropped after
+// the upload with later writes still reaching the backend.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HeadlessFixture.h"
+#include "engine/backend/ImageCodec.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/MediaCaches.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LabelAtlas.h"
+#include "engine/scene/Sprite.h"
+#include "tests/engine/support/EngineTest.h"
+#include "support/TempDir.h"
+
+namespace eng::test {
+namespace {
+
+// Keeps every batch: its texture, mode and the texture coordinates it used.
+class BatchLog : public Renderer {
+public:
+    struct Batch {
+        Texture* texture;
+        BlendMode mode;
+        float uMin, uMax, vMin, vMax;
+    };
+    std::vector<Batch> batches;
+    int getPixelsWide() const override { return 128; }
+    int getPixelsHigh() const override { return 128; }
+
+protected:
+    void deviceClear(Color4B) override {}
+    void deviceSetClip(const PixelRect*) override {}
+    void deviceDrawGeometry(Texture* t, BlendMode mode, const Vertex* v, int n, const int*, int) override {
+        Batch b{t, mode, 1e9f, -1e9f, 1e9f, -1e9f};
+        for (int i = 0; i < n; ++i) {
+            b.uMin = std::min(b.uMin, v[i].u);
+            b.uMax = std::max(b.uMax, v[i].u);
+            b.vMin = std::min(b.vMin, v[i].v);
+            b.vMax = std::max(b.vMax, v[i].v);
+        }
+        batches.push_back(b);
+    }
+    void devicePresent() override {}
+};
+
+TEST(Batching, AdditiveDrawsOfAGroupGoAfterItInOneBatchAndOthersStayInPlace) {
+    RefPtr<Texture> sheet = solidTexture(8, 8, {255, 255, 255, 255});
+    RefPtr<Texture> spark = solidTexture(4, 4, {255, 200, 0, 255});
+    RefPtr<Node> field(Node::create());
+    // sheet, spark, sheet, spark, sheet inside the group; one sheet sprite after it.
+    for (int i = 0; i < 5; ++i) {
+        Sprite* s = Sprite::createWithTexture(i % 2 ? spark.get() : sheet.get());
+        if (i % 2) s->setBlendMode(BlendMode::Additive);
+        field->addChild(s);
+    }
+    RefPtr<Node> scene(Node::create());
+    scene->addChild(field.get());
+    scene->addChild(Sprite::createWithTexture(sheet.get()));
+
+    BatchLog plain;
+    plain.beginFrame();
+    scene->visit(plain, AffineTransform::identity());
+    plain.endFrame();
+    EXPECT_EQ(plain.batches.size(), 5u) << "without the group every spark splits the sheet";
+
+    field->setGroupsAdditiveDraws(true);
+    BatchLog grouped;
+    grouped.beginFrame();
+    scene->visit(grouped, AffineTransform::identity());
+    grouped.endFrame();
+    ASSERT_EQ(grouped.batches.size(), 3u);
+    EXPECT_EQ(grouped.batches[0].texture, sheet.get());
+    EXPECT_EQ(grouped.batches[1].texture, spark.get()) << "the sparks come after the group, together";
+    EXPECT_EQ(grouped.batches[1].mode, BlendMode::Additive);
+    EXPECT_EQ(grouped.batches[2].texture, sheet.get()) << "what follows the group still draws above it";
+    EXPECT_EQ(grouped.getLastFrameStats().triangles, 12) << "nothing held back is lost";
+    AutoreleasePool::current().drain();
+}
+
+TEST(Batching, AGroupLeftOpenIsClosedAtTheFramesEnd) {
+    RefPtr<Texture> spark = solidTexture(4, 4, {255, 200, 0, 255});
+    RefPtr<Sprite> s(Sprite::createWithTexture(spark.get()));
+    s->setBlendMode(BlendMode::Additive);
+    BatchLog r;
+    r.beginFrame();
+    r.beginAdditiveGroup();
+    s->visit(r, AffineTransform::identity());
+    r.endFrame();
+    EXPECT_EQ(r.batches.size(), 1u) << "held draws are not lost";
+    r.beginFrame();
+    s->visit(r, AffineTransform::identity());
+    r.endFrame();
+    EXPECT_EQ(r.batches.size(), 2u) << "and the next frame draws at once again";
+    AutoreleasePool::current().drain();
+}
+
+class BandPictureTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        root = dir.path();
+        std::filesystem::create_directories(root / "temp");
+        director().getFileUtils()->setAssetRoot(root.string());
+        // A 4 x 2 digit map: ten cells of 2 x 2, each a colour of its own.
+        Image digits(20, 2);
+        for (int x = 0; x < 20; ++x)
+            for (int y = 0; y < 2; ++y) digits.set(x, y, {uint8_t(x / 2 * 20), 100, 0, 255});
+        ASSERT_TRUE(savePng(digits, (root / "temp/digits.png").string()));
+        ASSERT_TRUE(savePng(Image(6, 5, {0, 0, 255, 255}), (root / "temp/plus.png").string()));
+        sheet = RefPtr<Texture>(Texture::createWithImage(Image(32, 32, {9, 9, 9, 255}), "sheet"));
+        ASSERT_TRUE(sheet->reserveBand(16));
+    }
+    void TearDown() override {
+        director().getFileUtils()->setAssetRoot(ORBELA_ASSET_ROOT);
+        EngineTest::TearDown();
+    }
+    ::test::TempDir dir;
+    std::filesystem::path root;
+    RefPtr<Texture> sheet;
+};
+
+TEST_F(BandPictureTest, APackedPictureIsAFrameOfTheSheetUnderItsFileName) {
+    SpriteFrameCache* frames = director().getSpriteFrameCache();
+    ASSERT_TRUE(frames->addPictureToBand("temp/plus.png", sheet.get()));
+    EXPECT_TRUE(frames->addPictureToBand("temp/plus.png", sheet.get())) << "packed once";
+    EXPECT_FALSE(frames->addPictureToBand("temp/none.png", sheet.get()));
+    EXPECT_EQ(director().getTextureCache()->getTextureForKey("temp/plus.png"), nullptr)
+        << "the picture lives only in the sheet";
+    SpriteFrame* f = frames->getSpriteFrameByName("temp/plus.png");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getTexture(), sheet.get());
+    EXPECT_GE(f->getRect().origin.y, 32) << "in the band, below the sheet's frames";
+    EXPECT_EQ(sheet->getImage().at(int(f->getRect().origin.x) + 1, int(f->getRect().origin.y) + 1),
+              (Color4B{0, 0, 255, 255}));
+
+    Sprite* s = Sprite::create("temp/plus.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getTexture(), sheet.get());
+    EXPECT_EQ(s->getContentSize().width, 6);
+    Sprite* other = Sprite::create();
+    ASSERT_TRUE(other->setTexture("temp/plus.png"));
+    EXPECT_EQ(other->getTexture(), sheet.get());
+
+    // A sheet without a band takes nothing.
+    RefPtr<Texture> bare = solidTexture(8, 8, {1, 1, 1, 255});
+    EXPECT_FALSE(frames->addPictureToBand("temp/digits.png", bare.get()));
+}
+
+TEST_F(BandPictureTest, ADigitMapInTheBandDrawsItsCellsFromTheirPlace) {
+    ASSERT_TRUE(director().getSpriteFrameCache()->addPictureToBand("temp/digits.png", sheet.get()));
+    const Rect at = director().getSpriteFrameCache()->getSpriteFrameByName("temp/digits.png")->getRect();
+    LabelAtlas* label = LabelAtlas::create("3", "temp/digits.png", 2, 2, '0');
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getTexture(), sheet.get());
+    BatchLog r;
+    r.beginFrame();
+    label->visit(r, AffineTransform::identity());
+    r.endFrame();
+    ASSERT_EQ(r.batches.size(), 1u);
+    const float tw = float(sheet->getPixelsWide()), th = float(sheet->getPixelsHigh());
+    EXPECT_FLOAT_EQ(r.batches[0].uMin * tw, at.origin.x + 6) << "cell 3 of the map";
+    EXPECT_FLOAT_EQ(r.batches[0].uMax * tw, at.origin.x + 8);
+    EXPECT_FLOAT_EQ(r.batches[0].vMin * th, at.origin.y);
+    EXPECT_FLOAT_EQ(r.batches[0].vMax * th, at.origin.y + 2);
+}
+
+TEST_F(BandPictureTest, PixelsDroppedAfterTheUploadAndLaterWritesStillShow) {
+    auto surface = HeadlessSurface::create(32, 32);
+    ASSERT_TRUE(surface);
+    Renderer& r = surface->getRenderer();
+    r.setReleasePixelsAfterUpload(true);
+    Texture* file = director().getTextureCache()->addImage("temp/plus.png");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->isPixelsReleasable());
+    RefPtr<Texture> made = solidTexture(4, 4, {0, 255, 0, 255});
+    Sprite* a = Sprite::createWithTexture(file);
+    Sprite* b = Sprite::createWithTexture(made.get());
+    a->setPosition(8, 8);
+    b->setPosition(24, 24);
+    auto draw = [&] {
+        r.beginFrame();
+        a->visit(r, AffineTransform::identity());
+        b->visit(r, AffineTransform::identity());
+        r.endFrame();
+        return surface->readPixels();
+    };
+    Image first = draw();
+    EXPECT_FALSE(file->hasPixels()) << "a file picture keeps only the uploaded copy";
+    EXPECT_TRUE(made->hasPixels()) << "a picture made at run time keeps its pixels";
+    EXPECT_TRUE(near(first.at(8, 32 - 1 - 8), {0, 0, 255, 255}));
+    // A write after the drop reaches the backend as a patch.
+    file->writePixels(0, 0, Image(6, 5, {255, 0, 0, 255}));
+    EXPECT_TRUE(file->hasPatches());
+    Image second = draw();
+    EXPECT_FALSE(file->hasPatches());
+    EXPECT_TRUE(near(second.at(8, 32 - 1 - 8), {255, 0, 0, 255}));
+    EXPECT_LT(file->getMemoryBytes(), 6u * 5 * 4 * 2) << "one copy counted: the uploaded one";
+}
+
+}  // namespace
+}  // namespace eng::test
