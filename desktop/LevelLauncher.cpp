@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/play/GameScene.h"
+#include "game/popup/SaveNotice.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
 
@@ -33,6 +34,7 @@ eng::Scene* openLevelScene(int levelId) {
     PlayerInfo::getInstance()->init();
     eng::Scene* scene = GameScene::createScene(levelId);
     if (!scene) std::printf("ORBELA: level %d could not be opened\n", levelId);
+    savenotice::watch();
     return scene;
 }
 

@@ -24,6 +24,7 @@
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Memory.h"
 #include "engine/render/MediaCaches.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -165,6 +166,7 @@ int runWindow(const Options& o, const TouchScript& touches) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::returnBigBlocksToSystem();
     Options o = parseLauncherOptions(argc, argv);
     if (o.help && o.ok) {
         std::fputs(launcherUsage(), stdout);

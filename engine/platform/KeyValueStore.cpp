@@ -89,7 +89,7 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
 }
 
 KeyValueStore::~KeyValueStore() {
-    if (writable_ && !pending_.empty()) flush();
+    if (!pending_.empty()) flush();  // a last try: the disk may have room by now
     if (db_ && writable_) sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     close();
     reportCommitsTo("");
@@ -164,6 +164,13 @@ KeyValueStore::Opened KeyValueStore::open(const std::string& file, int flags, st
         why = "check: " + check;
         close();
         return Opened::damaged;
+    }
+    // The header is read now: a file whose own format says read-only, in a place we may write, is
+    // one this engine cannot keep progress in.
+    if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
+        why = "the file is read-only";
+        close();
+        return placeIsWritable(file) ? Opened::damaged : Opened::failed;
     }
     if (!readOnly) {
         rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value)", nullptr,
@@ -429,7 +436,9 @@ bool KeyValueStore::flush() {
         const int code = sqlite3_extended_errcode(db_);
         if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
         const int primary = code & 0xff;
-        if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) && !recovering_) {
+        const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+                             (primary == SQLITE_READONLY && placeIsWritable(path_));
+        if (damaged && !recovering_) {
             recovering_ = true;
             bool fresh = startFreshKeeping(why);
             bool written = fresh && flush();

@@ -68,6 +68,12 @@ public:
     bool canSave() const { return pending_.empty() && writable_; }
     // True from the first time saving failed in this run, for a notice to the player.
     bool hasFailedToSave() const { return everFailed_; }
+    // True once, the first time it is asked after saving failed: the player is told once a run.
+    bool takeSaveFailureNotice() {
+        if (!everFailed_ || noticeTaken_) return false;
+        noticeTaken_ = true;
+        return true;
+    }
     // Where a damaged database was moved on open, or "" when none was.
     const std::string& getMovedAsidePath() const { return movedAside_; }
 
@@ -104,6 +110,7 @@ private:
     bool failing_ = false;    // the last write did not reach the file
     bool everFailed_ = false;
     bool recovering_ = false;
+    bool noticeTaken_ = false;
     std::map<std::string, Value> pending_;  // changes that have not reached the file yet
     int reportFd_ = -1;
     sqlite3* db_ = nullptr;

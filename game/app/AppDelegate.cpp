@@ -10,6 +10,7 @@
 #include "game/app/LaunchConstants.h"
 #include "game/host/LoginScene.h"
 #include "game/play/GameScene.h"
+#include "game/popup/SaveNotice.h"
 #include "game/screens/UILoadingScene.h"
 #include "game/sound/SoundManager.h"
 
@@ -31,6 +32,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     UILoadingScene* loading = UILoadingScene::create();
     if (!loading) return false;
     director->runWithScene(loading);
+    savenotice::watch();
     return true;
 }
 

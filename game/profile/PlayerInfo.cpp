@@ -110,6 +110,8 @@ void PlayerInfo::tellVolumes() {
 bool PlayerInfo::init() {
     if (initialised) return false;
     initialised = true;
+    // Start-up writes each key once, in one commit.
+    eng::KeyValueStore::Batch batch(&store());
 
     ballColors = {{0, 0, 0},     {51, 236, 29}, {251, 52, 42}, {253, 222, 12},
                   {40, 60, 251}, {236, 6, 234}, {255, 164, 75}, {26, 215, 217}};
@@ -127,20 +129,18 @@ bool PlayerInfo::init() {
     loginBookkeeping();
 
     mapRecords = parseMap(store().getStringForKey(kMap));
-    saveMapDate();
-    if (!mapRecords.count(kFirstLevelId)) {
-        mapRecords[kFirstLevelId] = 0;
-        saveMapDate();
-    }
+    if (!mapRecords.count(kFirstLevelId)) mapRecords[kFirstLevelId] = 0;
 
     // Every level is open from the start, unless the player wants to win them one by one.
-    if (getProgression()) return true;
-    for (int id = kFirstLevelId; id <= kLastOpenLevelId; ++id) {
-        int& score = mapRecords[id];
-        score = std::max(score, kOpenedScore);
+    const bool oneByOne = getProgression();
+    if (!oneByOne) {
+        for (int id = kFirstLevelId; id <= kLastOpenLevelId; ++id) {
+            int& score = mapRecords[id];
+            score = std::max(score, kOpenedScore);
+        }
     }
     saveMapDate();
-    setCurSceneID(kLastOpenLevelId);
+    if (!oneByOne) setCurSceneID(kLastOpenLevelId);
     return true;
 }
 

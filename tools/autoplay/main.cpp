@@ -1,7 +1,8 @@
 // orbela_autoplay: plays shipped levels headless and prints one line per level and a summary.
 //   orbela_autoplay [--first ID] [--last ID] [--level ID] [--seed S] [--max-frames F] [--assets DIR]
 //                   [--volley] [--aim-error DEG] [--reaction S] [--reaction-jitter S]
-//                   [--shots-per-second N] [--two-persons]
+//                   [--shots-per-second N] [--two-persons] [--memory]
+// --memory adds the process's resident memory after each level ("rss 52.3MB"), for the soak.
 // Without the player options it is the perfect player, one shot at a time; --volley fires as soon
 // as a shooter has a ball. --seed seeds both the game and the player's dice.
 // Exit status 0 when every level played was won.
@@ -14,6 +15,9 @@
 
 #include <algorithm>
 
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Memory.h"
+#include "engine/render/MediaCaches.h"
 #include "engine/scene/Director.h"
 #include "game/chain/GameLine.h"
 #include "game/play/GameScene.h"
@@ -35,7 +39,8 @@ bool readFigure(const char* text, float& out) {
 const char* kUsage =
     "usage: orbela_autoplay [--first ID] [--last ID] [--level ID] [--seed S] [--max-frames F] [--assets DIR]\n"
     "                       [--volley] [--aim-error DEG] [--reaction S] [--reaction-jitter S]\n"
-    "                       [--shots-per-second N] [--two-persons]\n";
+    "                       [--shots-per-second N] [--two-persons] [--memory]\n";
+
 // What stood on the chains when a level was not won, to tell a slow player from a stuck level.
 void describeChains(const GameScene* level) {
     for (std::size_t i = 0; i < level->lines.size(); ++i) {
@@ -58,7 +63,9 @@ void describeChains(const GameScene* level) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::returnBigBlocksToSystem();
     long first = 0, last = 0, seed = 1, maxFrames = AutoPlayer::kDefaultFrameLimit;
+    bool memory = false;
     const char* env = std::getenv("ORBELA_ASSETS");
     std::string assets = env && *env ? env : ORBELA_ASSET_ROOT;
     PlayerModel model;
@@ -73,6 +80,8 @@ int main(int argc, char** argv) {
             model.oneShotAtATime = false;
         } else if (a == "--two-persons") {
             model.twoPersons = true;
+        } else if (a == "--memory") {
+            memory = true;
         } else if (a == "--help") {
             std::printf("%s", kUsage);
             return 0;
@@ -96,6 +105,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The crash check reads every committed write from this file.
+    if (const char* report = std::getenv("ORBELA_COMMIT_REPORT"))
+        eng::Director::getInstance()->getKeyValueStore()->reportCommitsTo(report);
     std::string error;
     if (!prepareShippedLevels(assets, error)) {
         std::fprintf(stderr, "orbela_autoplay: %s\n", error.c_str());
@@ -122,13 +134,18 @@ int main(int argc, char** argv) {
         allFrames += r.frames;
         allSeconds += seconds;
         if (r.won) ++won;
-        std::printf("level %d %s frames %ld shots %d swaps %d score %d time %.2fs%s%s\n", id,
-                    r.won ? "won" : "not-won", r.frames, r.shots, r.swaps, r.score, seconds,
+        char rss[64] = "";
+        if (memory)
+            std::snprintf(rss, sizeof rss, " rss %.1fMB textures %.1fMB", eng::residentMegabytes(),
+                          double(eng::Director::getInstance()->getMediaCaches()->textureBytes()) / (1024.0 * 1024.0));
+        std::printf("level %d %s frames %ld shots %d swaps %d score %d time %.2fs%s%s%s\n", id,
+                    r.won ? "won" : "not-won", r.frames, r.shots, r.swaps, r.score, seconds, rss,
                     r.won ? "" : " why ", r.why.c_str());
         if (!r.won) describeChains(level);
         std::fflush(stdout);
     }
     eng::Director::getInstance()->reset();
+    eng::Director::getInstance()->closeKeyValueStore();
     std::printf("summary played %d won %d frames %ld time %.1fs\n", played, won, allFrames, allSeconds);
     return played > 0 && won == played ? 0 : 1;
 }

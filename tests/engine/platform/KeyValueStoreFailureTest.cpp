@@ -3,13 +3,8 @@
 // wait in memory, one log line says so, and the writes reach the file once it can take them.
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/KeyValueStore.h"
+#include "support/FileFaults.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -34,44 +30,6 @@ struct LogCapture {
     }
     ~LogCapture() { eng::setLogSink(nullptr); }
     std::vector<std::string> lines;
-};
-
-// No file may grow past `bytes` while this lives: the disk is full as far as the process can tell.
-// Writes fail with an error instead of the signal that would end the process.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit() { lift(); }
-    void lift() {
-        if (lifted) return;
-        lifted = true;
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    rlimit previous{};
-    void (*previousHandler)(int) = SIG_DFL;
-    bool lifted = false;
-};
-
-// Tests run as root here, and root writes read-only files anyway: this drops the right to ignore
-// file permissions for as long as it lives.
-struct HonourPermissions {
-    HonourPermissions() {
-        header.version = _LINUX_CAPABILITY_VERSION_3;
-        syscall(SYS_capget, &header, saved);
-        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
-        const unsigned mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
-        lowered[0].effective &= ~mask;
-        syscall(SYS_capset, &header, lowered);
-    }
-    ~HonourPermissions() { syscall(SYS_capset, &header, saved); }
-    __user_cap_header_struct header{};
-    __user_cap_data_struct saved[2]{};
 };
 
 // A profile with a few values, closed (so the file alone holds them).
@@ -92,7 +50,7 @@ TEST(KeyValueStoreFailure, FullDiskKeepsTheProfileReadsItAndWritesOnceThereIsRoo
     ASSERT_FALSE(fs::exists(path + "-wal")) << "closing checkpoints the journal into the file";
 
     LogCapture log;
-    FileSizeLimit full(0);
+    test::FileSizeLimit full(0);
     {
         eng::KeyValueStore store(path);
         EXPECT_EQ(store.getMovedAsidePath(), "") << "a full disk is no damage";
@@ -131,7 +89,7 @@ TEST(KeyValueStoreFailure, DiskFillingUpWhileRunningKeepsChangesUntilItHasRoom) 
     eng::KeyValueStore store(path);
     ASSERT_TRUE(store.canSave());
     {
-        FileSizeLimit full(static_cast<rlim_t>(fs::file_size(path)));
+        test::FileSizeLimit full(static_cast<rlim_t>(fs::file_size(path)));
         const std::string big(20000, 'x');  // needs pages the full disk has no room for
         EXPECT_FALSE(store.setStringForKey("big", big));
         EXPECT_FALSE(store.setIntegerForKey("save_gold", 7));
@@ -164,7 +122,7 @@ TEST(KeyValueStoreFailure, ReadOnlyProfileIsReadAndSaysOnceThatNothingIsSaved) {
         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         if (c.folderReadOnly) fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
         {
-            HonourPermissions asUser;
+            test::HonourPermissions asUser;
             LogCapture log;
             eng::KeyValueStore store(path);
             EXPECT_EQ(store.getMovedAsidePath(), "");
@@ -200,7 +158,7 @@ TEST(KeyValueStoreFailure, UnreadableProfileIsNeverOverwrittenFromDefaults) {
     const std::string path = makeProfile(dir);
     fs::permissions(path, fs::perms::none);
     {
-        HonourPermissions asUser;
+        test::HonourPermissions asUser;
         LogCapture log;
         eng::KeyValueStore store(path);
         EXPECT_FALSE(store.isPersistent());
