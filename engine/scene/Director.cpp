@@ -217,6 +217,8 @@ void Director::resizeFrame(float widthPixels, float heightPixels) {
         return;
     }
     frameSize_ = {widthPixels, heightPixels};
+    log("Director: the window is now %gx%g; the scene keeps its %gx%g layout, fitted whole", widthPixels,
+        heightPixels, winSize_.width, winSize_.height);
     const float s = std::min(widthPixels / winSize_.width, heightPixels / winSize_.height);
     scaleX_ = scaleY_ = s;
     viewOffset_ = {(widthPixels - s * winSize_.width) / 2, (heightPixels - s * winSize_.height) / 2};
