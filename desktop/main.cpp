@@ -16,11 +16,14 @@
 #include "desktop/LauncherOptions.h"
 #include "desktop/LevelLauncher.h"
 #include "desktop/TouchScript.h"
+#include "desktop/WindowMemory.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/HeadlessSurface.h"
 #include "engine/backend/InputRouter.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventListener.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
@@ -108,8 +111,16 @@ int runHeadless(const Options& o, const TouchScript& touches) {
 }
 
 int runWindow(const Options& o, const TouchScript& touches) {
-    auto window = eng::SdlWindow::create(launch::kWindowTitle, o.width ? o.width : int(launch::kWindowWidth + 0.5f),
-                                         o.height ? o.height : int(launch::kWindowHeight));
+    eng::KeyValueStore* store = eng::Director::getInstance()->getKeyValueStore();
+    // The place the player left the window at; the launch size the first time; --width/--height win.
+    eng::WindowPlacement place = windowmemory::restore(*store, eng::SdlWindow::displayAreas(),
+                                                       int(launch::kWindowWidth + 0.5f), int(launch::kWindowHeight));
+    if (o.width || o.height) {
+        place = eng::WindowPlacement();
+        place.width = o.width ? o.width : int(launch::kWindowWidth + 0.5f);
+        place.height = o.height ? o.height : int(launch::kWindowHeight);
+    }
+    auto window = eng::SdlWindow::create(launch::kWindowTitle, place);
     if (!window) {
         std::printf("ORBELA: no window could be opened; running headless instead\n");
         return runHeadless(o, touches);
@@ -131,12 +142,25 @@ int runWindow(const Options& o, const TouchScript& touches) {
     auto last = std::chrono::steady_clock::now();
     std::vector<eng::InputEvent> events;
     long frames = 0;
+    bool placeChanged = false;
+    auto placeChangedAt = std::chrono::steady_clock::now();
     for (bool running = true; running && (o.frames < 0 || frames < o.frames);) {
         events.clear();
         window->pollEvents(events);
         for (const auto& e : events) {
+            if (e.kind == eng::InputEvent::Kind::KeyReleased && e.keyCode == static_cast<int>(eng::KeyCode::F11))
+                window->toggleFullscreen();  // the Resized that follows refits the design resolution
+            if (e.kind == eng::InputEvent::Kind::Resized || e.kind == eng::InputEvent::Kind::Moved) {
+                placeChanged = true;
+                placeChangedAt = std::chrono::steady_clock::now();
+            }
             if (eng::routeInput(e, *d, &lifecycle)) continue;
             if (e.kind == eng::InputEvent::Kind::Quit) running = false;
+        }
+        // Kept once a drag has settled, not on every step of it: each write reaches the disk.
+        if (placeChanged && std::chrono::steady_clock::now() - placeChangedAt > std::chrono::milliseconds(500)) {
+            windowmemory::remember(*store, window->getPlacement());
+            placeChanged = false;
         }
         if (!d->isAnimationRunning()) {
             // In the background no frame runs, and none is owed on the way back.
@@ -157,6 +181,7 @@ int runWindow(const Options& o, const TouchScript& touches) {
         }
         if (steps == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    if (placeChanged) windowmemory::remember(*store, window->getPlacement());
     detachSound();
     d->reset();
     d->setAudioEngine(nullptr);  // closes the mixer before SDL goes

@@ -12,6 +12,7 @@ bool routeInput(const InputEvent& e, Director& d, AppLifecycle* lifecycle) {
     if (mouse || e.kind == K::PointerMoved) d.setPointerLocation(p);
     switch (e.kind) {
         case K::PointerMoved: return true;
+        case K::Moved: return false;  // the host keeps the window's place
         case K::TouchBegan: d.queueTouchBegan(e.id, p); return true;
         case K::TouchMoved: d.queueTouchMoved(e.id, p); return true;
         case K::TouchEnded: d.queueTouchEnded(e.id, p); return true;

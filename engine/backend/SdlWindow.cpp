@@ -9,6 +9,24 @@
 namespace eng {
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int w, int h) {
+    WindowPlacement centred;
+    centred.width = w;
+    centred.height = h;
+    return create(title, centred);
+}
+
+std::vector<WindowPlacement> SdlWindow::displayAreas() {
+    std::vector<WindowPlacement> areas;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return areas;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+        areas.push_back({r.x, r.y, r.w, r.h, false});
+    }
+    return areas;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, const WindowPlacement& place) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("Window: no video: %s", SDL_GetError());
         return nullptr;
@@ -16,8 +34,13 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int w, in
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     std::unique_ptr<SdlWindow> win(new SdlWindow());
-    win->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    const int w = place.width, h = place.height;
+    static_assert(WindowPlacement::kCentred == SDL_WINDOWPOS_CENTERED, "the centred place is SDL's");
+    win->window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    win->windowed_ = place;
+    win->windowed_.fullscreen = false;
+    if (win->window_ && place.fullscreen) win->toggleFullscreen();
     if (!win->window_) {
         log("Window: cannot open a window: %s", SDL_GetError());
         return nullptr;
@@ -43,6 +66,36 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int w, in
     // The window's renderer is the only one for the whole run: pixels uploaded need not stay.
     win->renderer_->setReleasePixelsAfterUpload(true);
     return win;
+}
+
+bool SdlWindow::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowPlacement SdlWindow::getPlacement() const {
+    if (!window_) return windowed_;
+    if (isFullscreen()) {
+        WindowPlacement p = windowed_;
+        p.fullscreen = true;
+        return p;
+    }
+    WindowPlacement p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    return p;
+}
+
+void SdlWindow::toggleFullscreen() {
+    if (!window_) return;
+    if (isFullscreen()) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        return;
+    }
+    windowed_ = getPlacement();
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        log("Window: no fullscreen: %s", SDL_GetError());
 }
 
 SdlWindow::~SdlWindow() {
@@ -83,6 +136,9 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     ev.kind = InputEvent::Kind::Resized;
                     ev.pixel = {float(getPixelsWide()), float(getPixelsHigh())};
+                    out.push_back(ev);
+                } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                    ev.kind = InputEvent::Kind::Moved;
                     out.push_back(ev);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                            e.window.event == SDL_WINDOWEVENT_HIDDEN) {

@@ -17,6 +17,7 @@ struct InputEvent {
         TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased, Resized, Quit,
         EnterBackground, EnterForeground,  // focus lost or minimised; focus back or restored
         PointerMoved,                      // the mouse moved with no button down
+        Moved,                             // the window was moved (its size has its own Resized)
     };
     Kind kind = Kind::Quit;
     int id = 0;     // touch id: 0 for the mouse, fingers from 1
@@ -24,10 +25,27 @@ struct InputEvent {
     int keyCode = 0;  // 6 for back (Escape, Backspace or the back button), else the key's own code
 };
 
+// Where a window sits on the desktop, in the desktop's points.
+struct WindowPlacement {
+    static constexpr int kCentred = 0x2FFF0000;  // x or y: centred on the first display
+    int x = kCentred, y = kCentred, width = 0, height = 0;
+    bool fullscreen = false;
+};
+
 class SdlWindow {
 public:
     // nullptr (with a log line) when there is no display or no renderer at all.
     static std::unique_ptr<SdlWindow> create(const std::string& title, int widthPoints, int heightPoints);
+    // The same at a place of the desktop; fullscreen covers the display the place lies on.
+    static std::unique_ptr<SdlWindow> create(const std::string& title, const WindowPlacement& placement);
+    // The usable area of every display (without task bars), in the desktop's points.
+    static std::vector<WindowPlacement> displayAreas();
+
+    // Its size and place as shown; while fullscreen, the size and place it goes back to.
+    WindowPlacement getPlacement() const;
+    bool isFullscreen() const;
+    // Fullscreen on the window's display, or back to the window it was.
+    void toggleFullscreen();
     ~SdlWindow();
 
     Renderer& getRenderer() { return *renderer_; }
@@ -50,6 +68,7 @@ private:
     bool accelerated_ = false;
     std::string rendererName_;
     bool mouseDown_ = false;
+    WindowPlacement windowed_;  // the window's own place, kept while fullscreen
     std::vector<long long> fingers_;  // index + 1 is the touch id
 };
 
