@@ -131,6 +131,10 @@ AutoplayResult AutoPlayer::play(GameScene* level, long frameLimit) {
                 const int id = kTouchIdBase + int(at);
                 stepper_.touchDownAt(int(now) + 1, id, touch);
                 stepper_.touchUpAt(int(now) + 2, id, touch);
+                if (touchLog_) {
+                    touchLog_(int(now) + 1, "down", id, touch);
+                    touchLog_(int(now) + 2, "up", id, touch);
+                }
                 p.freeAt = now + 3;
                 if (plan.kind == ShotPlan::Kind::Fire) {
                     p.shotAsked = now + 3;

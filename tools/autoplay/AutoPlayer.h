@@ -3,7 +3,10 @@
 // touches queued with the director as a finger would make them, and choices made only from what the
 // level shows. A continue offer counts as a loss: the player never pays to go on.
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "engine/base/Geometry.h"
 
 #include "game/play/PlayState.h"
 
@@ -48,7 +51,13 @@ public:
     // Steps until the level is won or lost or the frame limit passes.
     AutoplayResult play(GameScene* level, long frameLimit = kDefaultFrameLimit);
 
+    // Told of every touch the player makes: its frame (from 1, the level's first), "down" or "up",
+    // the finger and the point; the lines of a touch script for the desktop launcher.
+    using TouchLog = std::function<void(int frame, const char* kind, int id, eng::Vec2 at)>;
+    void setTouchLog(TouchLog log) { touchLog_ = std::move(log); }
+
 private:
+    TouchLog touchLog_;
     eng::Stepper& stepper_;
     PlayerModel model_;
 };

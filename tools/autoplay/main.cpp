@@ -39,7 +39,9 @@ bool readFigure(const char* text, float& out) {
 const char* kUsage =
     "usage: orbela_autoplay [--first ID] [--last ID] [--level ID] [--seed S] [--max-frames F] [--assets DIR]\n"
     "                       [--volley] [--aim-error DEG] [--reaction S] [--reaction-jitter S]\n"
-    "                       [--shots-per-second N] [--two-persons] [--memory]\n";
+    "                       [--shots-per-second N] [--two-persons] [--memory] [--touches-out FILE]\n"
+    "  --touches-out FILE: the touches of one level (--level) as a touch script, which\n"
+    "  `orbela --level ID --seed S --touches FILE` replays\n";
 
 // What stood on the chains when a level was not won, to tell a slow player from a stuck level.
 void describeChains(const GameScene* level) {
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
     const char* env = std::getenv("ORBELA_ASSETS");
     std::string assets = env && *env ? env : ORBELA_ASSET_ROOT;
     PlayerModel model;
+    std::string touchesOut;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -76,6 +79,8 @@ int main(int argc, char** argv) {
         float f = 0;
         if (a == "--assets" && hasValue) {
             assets = argv[++i];
+        } else if (a == "--touches-out" && hasValue) {
+            touchesOut = argv[++i];
         } else if (a == "--volley") {
             model.oneShotAtATime = false;
         } else if (a == "--two-persons") {
@@ -108,6 +113,10 @@ int main(int argc, char** argv) {
     // The crash check reads every committed write from this file.
     if (const char* report = std::getenv("ORBELA_COMMIT_REPORT"))
         eng::Director::getInstance()->getKeyValueStore()->reportCommitsTo(report);
+    if (!touchesOut.empty() && (first == 0 || first != last)) {
+        std::fprintf(stderr, "orbela_autoplay: --touches-out records one level: give --level\n%s", kUsage);
+        return 2;
+    }
     std::string error;
     if (!prepareShippedLevels(assets, error)) {
         std::fprintf(stderr, "orbela_autoplay: %s\n", error.c_str());
@@ -129,7 +138,21 @@ int main(int argc, char** argv) {
             continue;
         }
         eng::Stepper stepper;
-        const AutoplayResult r = AutoPlayer(stepper, model).play(level, maxFrames);
+        AutoPlayer player(stepper, model);
+        std::FILE* script = touchesOut.empty() ? nullptr : std::fopen(touchesOut.c_str(), "w");
+        if (!touchesOut.empty() && !script) {
+            std::fprintf(stderr, "orbela_autoplay: cannot write %s\n", touchesOut.c_str());
+            return 2;
+        }
+        if (script) {
+            std::fprintf(script, "# level %d, seed %ld: replay with orbela --level %d --seed %ld --touches FILE\n", id,
+                         seed, id, seed);
+            player.setTouchLog([script](int frame, const char* kind, int finger, eng::Vec2 at) {
+                std::fprintf(script, "%d %s %d %.2f %.2f\n", frame, kind, finger, at.x, at.y);
+            });
+        }
+        const AutoplayResult r = player.play(level, maxFrames);
+        if (script) std::fclose(script);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allFrames += r.frames;
         allSeconds += seconds;
