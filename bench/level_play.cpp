@@ -201,6 +201,18 @@ void PlaySampledLevels(benchmark::State& state) {
         }
     }
     state.counters["levels"] = double(all.size());
+    eng::MediaCaches* media = d->getMediaCaches();
+    if (auto* recolour = dynamic_cast<eng::RecolourProgram*>(media->programs.getProgram(eng::RecolourProgram::kName))) {
+        state.counters["recolour_cells"] = double(recolour->getCellCount());
+        state.counters["recolour_pages"] = double(recolour->getOverflowPageCount());
+        state.counters["recolour_band_MB"] = recolour->getBandBytes() / (1024.0 * 1024.0);
+    }
+    state.counters["textures"] = double(media->textures.getTextureCount());
+    std::printf("texture memory after the last level:\n");
+    for (const auto& [name, bytes] : media->textures.getMemoryByTexture())
+        std::printf("  %8.2f MB  %s\n", bytes / (1024.0 * 1024.0), name.c_str());
+    state.counters["texts"] = double(media->font.getCachedTextCount());
+    state.counters["text_MB"] = media->font.getMemoryBytes() / (1024.0 * 1024.0);
     state.counters["calls_median"] = percentile(callsOverAll, 0.5);
     state.counters["calls_p95"] = percentile(callsOverAll, 0.95);
     state.counters["calls_max"] = worstMax;

@@ -42,6 +42,8 @@ Texture* Texture::getPremultiplied() {
             for (int k = 0; k < 3; ++k) p.pixels[i + k] = static_cast<uint8_t>((p.pixels[i + k] * a + 127) / 255);
         }
         premultiplied_ = createWithImage(std::move(p), name_ + "#premultiplied");
+        // Made again from this picture's pixels whenever needed, so the twin need not keep its own.
+        if (premultiplied_ && releasable_) premultiplied_->setPixelsReleasable(true);
     }
     return premultiplied_.get();
 }

@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -223,6 +224,13 @@ std::size_t TextureCache::getMemoryBytes() const {
 
 void TextureCache::removeUnusedTexturesIf(const std::function<bool(const std::string&)>& pick) {
     std::erase_if(textures_, [&](const auto& kv) { return kv.second->getReferenceCount() == 1 && pick(kv.first); });
+}
+
+std::vector<std::pair<std::string, std::size_t>> TextureCache::getMemoryByTexture() const {
+    std::vector<std::pair<std::string, std::size_t>> out;
+    for (const auto& [name, texture] : textures_) out.emplace_back(name, texture->getMemoryBytes());
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return out;
 }
 
 void TextureCache::removeAllTextures() { textures_.clear(); }

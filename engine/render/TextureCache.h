@@ -56,6 +56,8 @@ public:
     std::size_t getTextureCount() const { return textures_.size(); }
     // Memory of every cached texture (pixels kept and uploaded copies).
     std::size_t getMemoryBytes() const;
+    // Each cached texture's name and memory, largest first.
+    std::vector<std::pair<std::string, std::size_t>> getMemoryByTexture() const;
 
     // Reads and decodes a picture file with this cache's key; usable from any thread.
     static bool loadImageFile(const std::string& path, const SheetKey& key, Image& out, std::string& error);

@@ -85,8 +85,9 @@ bool GameScene::init(int id) {
     placeHud();
     initEnd();  // before the track: the backdrop draws beneath it
     createLine(record_->overlayLayouts.empty() ? std::string() : record_->overlayLayouts.front());
-    // Sparks and fire over the chains draw above them in one batch of their own.
-    overlay->setGroupsAdditiveDraws(true);
+    // Sparks and fire over the chains draw above the field (its panel too) in one batch of their own,
+    // so the sheet's chains, gates' neighbours and panel stay one run.
+    playField->setGroupsAdditiveDraws(true);
 
     for (const std::string& file : record_->lineFiles) {
         GameLine* line = GameLine::create(file, levelId, record_->ballCount, record_->rollInCount, record_->speed);
