@@ -2,6 +2,8 @@
 // fly-ins, the leaderboards and the back key.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/Text.h"
 #include "game/home/HomeFixture.h"
 
@@ -307,6 +309,41 @@ TEST_F(HomeScreen, HelpAndSettingsOpenOverTheHomeScreenAndTheBackKeyClosesThem) 
         EXPECT_EQ(child(popup), nullptr) << popup << " closed by the back key";
         EXPECT_EQ(hostCalls("showExitAdv"), 0);
     }
+}
+
+}  // namespace
+}  // namespace hometest
+
+namespace hometest {
+namespace {
+
+TEST_F(HomeScreen, TheHeartsAndTheBottomBarOpenTheirPopupsAndTheBackKeyClosesThem) {
+    LoginScene* h = home();
+    ASSERT_NE(h, nullptr);
+    stepper.stepSeconds(1.6);  // the app wall's drop-in
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* popup;
+    };
+    const Case cases[] = {
+        {"the hearts", [&] { tapWidget(widget(widget(h, "head"), "love"), "icon"); }, "BuyDialog"},
+        {"achievements", [&] { tapWidget(h, "btn_achieve"); }, "AchievementDialog"},
+        {"a watched video", [&] {
+             host.entries().post({HostEntry::RewardedVideoComplete});
+             deliver(3);
+         }, "GiftDialog"},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        ASSERT_NE(child(c.popup), nullptr) << c.what;
+        EXPECT_EQ(child(c.popup)->getParent(), running()) << c.what << ": over the home screen, where the back key looks";
+        stepper.stepSeconds(1.0);
+        stepper.keyUp(6);
+        stepper.stepSeconds(1.0);
+        EXPECT_EQ(child(c.popup), nullptr) << c.what << " closed by the back key";
+    }
+    EXPECT_EQ(hostCalls("showExitAdv"), 0);
 }
 
 }  // namespace
