@@ -2,6 +2,7 @@
 // fly-ins, the leaderboards and the back key.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "engine/ui/Text.h"
@@ -16,6 +17,21 @@ std::string text(eng::Node* root, const char* path1, const char* path2, const ch
     if (n) n = n->getChildByName(path3);
     auto* t = dynamic_cast<eng::ui::Text*>(n);
     return t ? t->getString() : "<missing>";
+}
+
+// A test name from a case's words: letters and digits, the rest dropped.
+std::string caseName(const char* what) {
+    std::string out;
+    bool upper = true;
+    for (const char* c = what; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            out += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return out;
 }
 
 class HomeScreen : public HomeTest {
@@ -77,7 +93,8 @@ TEST_P(LivesAway, TheNextBuildCountsTheTimeAway) {
 INSTANTIATE_TEST_SUITE_P(Refill, LivesAway,
                          ::testing::Values(Away{"two hours with one life", 1, 7200, 0, 5, 0},
                                            Away{"1000 s with two lives", 2, 1000, 0, 3, 280},
-                                           Away{"a minute on top of 100 s", 4, 60, 100, 4, 160}));
+                                           Away{"a minute on top of 100 s", 4, 60, 100, 4, 160}),
+                         [](const auto& info) { return caseName(info.param.what); });
 
 TEST_F(HomeScreen, FullLivesLeaveBothKeysAtZero) {
     player()->init();
@@ -218,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                           {{"btn_achieve", 693 / 8.0f},
                            {"btn_rank", 3 * 693 / 8.0f},
                            {"btn_video", 5 * 693 / 8.0f},
-                           {"btn_app", 7 * 693 / 8.0f}}}));
+                           {"btn_app", 7 * 693 / 8.0f}}}),
+    [](const auto& info) { return caseName(info.param.what); });
 
 TEST_F(HomeScreen, AVideoReadyNoticeBringsTheVideoButton) {
     LoginScene* h = home();
