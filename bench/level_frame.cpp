@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <set>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,7 @@
 #include "game/data/swCsvMgr.h"
 #include "game/play/Emitter.h"
 #include "game/play/GameScene.h"
+#include "game/profile/PlayerInfo.h"
 
 namespace {
 
@@ -117,6 +120,8 @@ struct Bench {
         for (const char* file : {"FrameAnimation/roll/roll.csb", "FrameAnimation/specialeffect/specialeffect.ExportJson",
                                  "FrameAnimation/baozha/baozha.ExportJson"})
             director->getAnimationDataManager()->addAnimationFile(file);
+        // The ball colours come from the profile, as in the game: without it every ball is white.
+        PlayerInfo::getInstance()->init();
 
         static const int id = addBenchLevel();
         scene = GameScene::createScene(id);
@@ -216,6 +221,15 @@ void BM_LevelFrameBuild(benchmark::State& state) {
         renderer.endFrame();
     }
     state.counters["quads"] = renderer.getLastFrameStats().quads;
+    state.counters["tints"] = [&] {
+        std::set<std::uint32_t> tints;
+        for (GameLine* line : bench.level->lines)
+            for (const auto& b : line->balls) {
+                const eng::Color3B c = PlayerInfo::getInstance()->getColor(b->type);
+                tints.insert(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
+            }
+        return double(tints.size());
+    }();
     state.counters["drawCalls"] = renderer.getLastFrameStats().drawCalls;
     bench.director->reset();
 }
