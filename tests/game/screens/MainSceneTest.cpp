@@ -286,6 +286,35 @@ TEST_F(LevelSelect, TheReturnButtonAndTheBackKeyGoHome) {
     EXPECT_EQ(running(), home);
 }
 
+TEST_F(LevelSelect, OnATwoToOneWindowTheHeaderIsCentredAndTheMapFillsTheWidth) {
+    // A wide window (2340 x 1080 on a phone) keeps 720 points of height: 1560 wide.
+    director->setFrameSize(1560, 720);
+    director->setDesignResolutionSize(1560, 720, eng::ResolutionPolicy::FIXED_HEIGHT);
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    eng::Node* head = seek(select->layoutRoot(), "head");
+    ASSERT_NE(head, nullptr);
+    const eng::Vec2 corner = head->convertToWorldSpace(eng::Vec2());
+    EXPECT_NEAR(corner.x, (1560 - head->getContentSize().width) / 2, 0.5f);
+    EXPECT_NEAR(corner.y + head->getContentSize().height, 720, 0.5f);
+    EXPECT_FLOAT_EQ(select->list()->getContentSize().width, 1560);
+    EXPECT_NEAR(where(select->returnButton()).x, select->returnButton()->getContentSize().width / 2 + 20, 0.5f);
+    // The level to play still lands in the middle of the wider window.
+    player()->setMapScore(1376, 100);
+    player()->setCurSceneID(1376);
+    director->popToRootScene();
+    stepper.step(2);
+    select = open();
+    ASSERT_NE(select, nullptr);
+    EXPECT_NEAR(where(select->levelButton(1377)).x, 780, 1.0f);
+    if (std::getenv("ORBELA_SAVE_FRAMES")) {
+        surface = eng::HeadlessSurface::create(1560, 720);
+        save("levelselect_wide.png");
+    }
+    director->setFrameSize(1280, 720);
+    director->setDesignResolutionSize(1280, 720, eng::ResolutionPolicy::FIXED_HEIGHT);
+}
+
 TEST(LevelSelectPass, ALevelNumberWiderThan80IsSqueezedTo80) {
     struct Case {
         float width, scaleX;
