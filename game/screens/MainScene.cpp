@@ -321,8 +321,13 @@ void MainScene::startTouchDowm(eng::Ref* sender, TouchEventType event) {
 }
 
 void MainScene::spendLife(int levelId) {
-    PlayerInfo::getInstance()->useLove(1);
+    PlayerInfo* player = PlayerInfo::getInstance();
+    const bool wasFull = !player->needAutoCollectLove();
+    player->useLove(1);
     busy_ = true;
+    // The first life out of a full set starts the refill: its countdown shows at once, not "full"
+    // beside four hearts until the home screen's next tick.
+    if (wasFull && player->needAutoCollectLove()) updataLoveTimes(LoginScene::loveTimeText(LoginScene::kLoveSeconds));
     eng::Scene* running = runningScene();
     if (!running) running = getScene();
     if (!running) return;

@@ -273,6 +273,16 @@ TEST_F(LevelSelect, WhileTheHeartFliesTapsAndTheBackKeyAreIgnored) {
     EXPECT_EQ(calls(HostCall("showCountfullAdv", 3, 1001)), 1);
 }
 
+TEST_F(LevelSelect, TheFirstLifeOutOfAFullSetStartsTheCountdownAtOnce) {
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    ASSERT_EQ(select->timeText()->getString(), "Full");
+    tapLevel(select, 1001);
+    EXPECT_EQ(player()->getLove(), 4);
+    EXPECT_EQ(select->loveText()->getString(), "4");
+    EXPECT_EQ(select->timeText()->getString(), LoginScene::loveTimeText(LoginScene::kLoveSeconds));
+}
+
 TEST_F(LevelSelect, TheReturnButtonAndTheBackKeyGoHome) {
     MainScene* select = open();
     ASSERT_NE(select, nullptr);
