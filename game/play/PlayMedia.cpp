@@ -21,6 +21,7 @@ const char* const kPlayPictures[] = {"temp/jietu.png"};
 // pop-up, the score and experience digits, the grotto's treasure and shine.
 const char* const kSheetPictures[] = {"temp/scorenum.png", "temp/add10.png", "temp/exp_number.png",
                                       "temp/baozan3x.png", "temp/baozan2x.png"};
+constexpr const char* kLevelLayout = "Ui/GameScene_1.csb";
 // A frame of the play sheet, to find its texture by.
 constexpr const char* kSheetFrame = "shadow.png";
 const char* const kPlayParticles[] = {"particles/fire.plist"};
@@ -51,6 +52,9 @@ void startLevelPictures(const csvSection_s& record) {
         if (other && !other->background.empty()) backdrops.insert(other->background);
     std::set<std::string> mine;
     if (!record.background.empty()) mine.insert(record.background);
+    // The level layout's own picture shows until the level's backdrop replaces it: kept, so that it
+    // is not decoded again at every opening.
+    for (const std::string& picture : d->getLayoutCache()->picturesOf(kLevelLayout)) mine.insert(picture);
     for (const std::string& overlay : record.overlayLayouts)
         for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) mine.insert(picture);
     // Another level's backdrop and track stay only while a node still shows them.
