@@ -1,5 +1,6 @@
 #include "game/play/PlayMedia.h"
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,8 +28,20 @@ constexpr const char* kSheetFrame = "shadow.png";
 const char* const kPlayParticles[] = {"particles/fire.plist"};
 const char* const kPlayLayouts[] = {"Ui/Combox.csb"};
 
-bool isLevelPicture(const std::string& name, const std::set<std::string>& backdrops) {
-    return name.rfind("path/", 0) == 0 || backdrops.count(name) != 0;
+const PopupStyle* const kPlayPopups[] = {&popups::kWinDialog,     &popups::kGameOverLayer, &popups::kResurrection,
+                                         &popups::kGamePauseLayer, &popups::kLevelUpDialog, &popups::kBuyDialog};
+
+// Pictures every level keeps ready: the dialogs', the badges', the glare.
+std::set<std::string> playPictures() {
+    eng::ui::LayoutCache* layouts = eng::Director::getInstance()->getLayoutCache();
+    std::set<std::string> out(std::begin(kPlayPictures), std::end(kPlayPictures));
+    for (const PopupStyle* style : kPlayPopups) {
+        for (const std::string& p : layouts->picturesOf(style->layout)) out.insert(p);
+        if (style->panelPicture && *style->panelPicture) out.insert(style->panelPicture);
+    }
+    for (const char* layout : kPlayLayouts)
+        for (const std::string& p : layouts->picturesOf(layout)) out.insert(p);
+    return out;
 }
 
 void startPicture(const std::string& name) {
@@ -47,26 +60,27 @@ void startLevelPictures(const csvSection_s& record) {
     // Before the level's nodes are made, so that they find the packed pictures.
     if (eng::SpriteFrame* frame = d->getSpriteFrameCache()->getSpriteFrameByName(kSheetFrame))
         for (const char* picture : kSheetPictures) d->getSpriteFrameCache()->addPictureToBand(picture, frame->getTexture());
-    std::set<std::string> backdrops;
-    for (const auto& [id, other] : swCsvMgr::getInstance()->GetCsvSection()->GetAll())
-        if (other && !other->background.empty()) backdrops.insert(other->background);
-    std::set<std::string> mine;
+    std::set<std::string> mine = playPictures();
     if (!record.background.empty()) mine.insert(record.background);
     // The level layout's own picture shows until the level's backdrop replaces it: kept, so that it
     // is not decoded again at every opening.
     for (const std::string& picture : d->getLayoutCache()->picturesOf(kLevelLayout)) mine.insert(picture);
+    std::vector<std::string> level;
+    if (!record.background.empty()) level.push_back(record.background);
     for (const std::string& overlay : record.overlayLayouts)
-        for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) mine.insert(picture);
-    // Another level's backdrop and track stay only while a node still shows them.
-    d->getTextureCache()->removeUnusedTexturesIf(
-        [&](const std::string& name) { return isLevelPicture(name, backdrops) && mine.count(name) == 0; });
-    for (const std::string& picture : mine) startPicture(picture);
+        for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) {
+            mine.insert(picture);
+            level.push_back(picture);
+        }
+    // Another level's backdrop, track and realm pictures stay only while a node still shows them, so
+    // nothing piles up from level to level (sheets and particle pictures are held by their caches).
+    d->getTextureCache()->removeUnusedTexturesIf([&](const std::string& name) { return mine.count(name) == 0; });
+    for (const std::string& picture : level) startPicture(picture);
 }
 
 void preloadPlayMedia() {
     eng::Director* d = eng::Director::getInstance();
-    for (const PopupStyle* style : {&popups::kWinDialog, &popups::kGameOverLayer, &popups::kResurrection,
-                                    &popups::kGamePauseLayer, &popups::kLevelUpDialog, &popups::kBuyDialog}) {
+    for (const PopupStyle* style : kPlayPopups) {
         startLayout(style->layout);
         startPicture(style->panelPicture);
     }
