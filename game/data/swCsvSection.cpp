@@ -107,7 +107,7 @@ bool swCsvSection::SetData(const std::vector<std::string>& fields, std::string* 
     for (std::size_t k = 0; k < r.weights.size(); ++k)
         check.require(12 + k, r.weights[k] >= 0 && r.weights[k] <= kMaxWeight, "a weight from 0 to 1000");
     check.require(22, r.colorCount >= 1 && r.colorCount <= kMaxColors, "from 1 to 7 colours");
-    int colourWeight = 0;
+    long long colourWeight = 0;  // the weights may be anything here: no int sum of them
     for (int c = 1; c <= std::clamp(r.colorCount, 0, kMaxColors); ++c) colourWeight += r.getPro(c);
     check.require(22, colourWeight > 0, "no colour it names has a weight");
     check.require(24, r.emitterSplit >= 0 && r.emitterSplit <= 2, "0, 1 (left and right) or 2 (bottom and top)");

@@ -94,6 +94,7 @@ TEST(SectionTable, NumbersOutsideTheirMeaningRefuseTheLevelWithOneLine) {
         {9, "-1", "rollInCount"},       {11, "-1.5", "specialCount"}, {11, "1e30", "specialCount"},
         {11, "nan", "specialCount"},    {22, "99", "colorCount"},     {22, "0", "colorCount"},
         {22, "8", "colorCount"},        {12, "-4", "weight1"},        {15, "5000", "weight4"},
+        {13, "2147483647", "weight2"}, {12, "-2147483648", "weight1"},
         {5, "1e30|100", "emitterPos"},  {5, "100|-1", "emitterPos"},  {5, "1281|100", "emitterPos"},
         {5, "100|721", "emitterPos"},   {5, "nan|100", "emitterPos"}, {5, "100", "emitterPos"},
         {5, "1|2|3|4|5|6", "emitterPos"}, {5, "", "emitterPos"},     {3, "42", "buttonPos"},
