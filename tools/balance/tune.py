@@ -61,6 +61,10 @@ def main():
             dv = statistics.mean(r["w"] - target(r["n"]) for r in win)
             val *= min(1.12, max(0.9, 1 + 0.004 * a.gain * dv))
         speed.append([lv, round(val, 1)])
+    # the speed never falls along the campaign: what a stretch needs easier comes from elsewhere
+    # (run lengths, effect balls, the designs' ease)
+    for k in range(1, len(speed)):
+        speed[k][1] = max(speed[k][1], speed[k - 1][1])
     c["ramp"]["speed"] = speed
 
     two = c.setdefault("twoChains", {"speed": [[1, 1.0]], "balls": [[1, 0.62]]})
