@@ -106,16 +106,16 @@ TEST_F(Autoplay, PlayerModelsPlayLikePersons) {
     rate.shotsPerSecond = 1.0f;
     EXPECT_GE(playLevel(1001, 4, 60L * 60 * 4, rate).shortestShotGap, 60);
 
-    // Balls that miss are balls the chain keeps: a shaky aim needs more shots for the same chain.
+    // A shaky aim sends balls past the chain and off the screen.
     int sure = 0, shaky = 0;
     for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         PlayerModel aim;
         aim.aimErrorDegrees = 15.0f;
         aim.seed = seed;
-        sure += playLevel(1001, seed, 60L * 60 * 4).shots;
-        shaky += playLevel(1001, seed, 60L * 60 * 4, aim).shots;
+        sure += playLevel(1001, seed, 60L * 60 * 4).flewOff;
+        shaky += playLevel(1001, seed, 60L * 60 * 4, aim).flewOff;
     }
-    EXPECT_GT(shaky, sure + sure / 5);
+    EXPECT_GT(shaky, sure + 10);
 
     const int stacked = firstTwoChainLevel(2, 2);
     ASSERT_NE(stacked, 0);

@@ -80,6 +80,7 @@ AutoplayResult AutoPlayer::play(GameScene* level, long frameLimit) {
     struct Fired {
         eng::RefPtr<Ball> ball;
         long from;  // the frame it has surely left the shooter
+        bool joined = false;
     };
     std::vector<Fired> fired;
     std::vector<bool> wasMoving(shooters, false), wasSwapping(shooters, false);
@@ -146,8 +147,16 @@ AutoplayResult AutoPlayer::play(GameScene* level, long frameLimit) {
         }
         stepper_.step(1);
         ++ran;
+        for (Fired& f : fired)
+            for (const GameLine* line : level->lines)
+                for (const auto& c : line->collisions)
+                    if (c.shot.get() == f.ball.get()) f.joined = true;
         fired.erase(std::remove_if(fired.begin(), fired.end(),
-                                   [&](const Fired& f) { return stepper_.frame() >= f.from && !stillUnderway(level, f.ball.get()); }),
+                                   [&](const Fired& f) {
+                                       const bool gone = stepper_.frame() >= f.from && !stillUnderway(level, f.ball.get());
+                                       if (gone && !f.joined) ++result.flewOff;
+                                       return gone;
+                                   }),
                     fired.end());
         result.mostUnderway = std::max(result.mostUnderway, static_cast<int>(fired.size()));
         // Counted from what the shooters did, not from what was asked of them.

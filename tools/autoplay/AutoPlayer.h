@@ -24,6 +24,7 @@ struct AutoplayResult {
     int score = 0;
     int mostUnderway = 0;  // the most of the player's shots seen in flight or gliding into a chain at once
     long shortestShotGap = 0;  // the fewest frames between two shots, 0 with fewer than two
+    int flewOff = 0;           // the player's shots that left without joining a chain
     std::string why;  // for a level that did not end in a win
 };
 
