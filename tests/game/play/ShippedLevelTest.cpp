@@ -30,6 +30,7 @@
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
 #include "game/support/ShippedTree.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -189,22 +190,26 @@ struct Captured {
     std::vector<std::string> lines;
 };
 
-// The play field is laid out from its own size: without its background the level looks bare but
-// its shooter stands where level 1's does, and shots burst groups as ever.
+// The play field is laid out from its own size: without its background (the file damaged, so that
+// the layout's own picture of it fails too) the level looks bare, but its shooter stands where it
+// does with the picture and shots burst groups as ever; the picture is one log line.
 TEST_F(ShippedLevel, AMissingBackgroundLeavesAPlayableLevelAndOneLine) {
-    const int id = shippedVariant(director, 9101, 6, "temp/no_such_background.jpg");
-    ASSERT_EQ(id, 9101);
     eng::Scene* reference = GameScene::createScene(1001);
     ASSERT_NE(reference, nullptr);
     director->runWithScene(reference);
     auto* level1 = dynamic_cast<GameScene*>(reference->getChildByName("GameScene"));
     ASSERT_NE(level1, nullptr);
     const eng::Vec2 shooterAt = level1->emitters[0]->getEmitterWorldPos();
+    const std::string background = level1->getRecord()->background;
     director->reset();
     shipped::load(director);
 
+    test::TempDir damaged;
+    damaged.write(background, "not a picture");
+    const std::vector<std::string> paths = director->getFileUtils()->getSearchPaths();
+    director->getFileUtils()->addSearchPath(damaged.path(), true);
     Captured log;
-    eng::Scene* scene = GameScene::createScene(id);
+    eng::Scene* scene = GameScene::createScene(1001);
     ASSERT_NE(scene, nullptr);
     director->runWithScene(scene);
     auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
@@ -234,7 +239,8 @@ TEST_F(ShippedLevel, AMissingBackgroundLeavesAPlayableLevelAndOneLine) {
     }
     EXPECT_GT(level->score, 0) << "no group burst after " << shots << " shots";
     stepper.step(120);
-    EXPECT_EQ(log.count("no_such_background"), 1) << "said once, not per frame or per reader";
+    EXPECT_EQ(log.count(background), 1) << "said once, not per frame or per reader";
+    director->getFileUtils()->setSearchPaths(paths);
 }
 
 // A sheet that did not load leaves nothing to play with: the level is refused with one line
