@@ -272,8 +272,11 @@ def plots(out, check, models, numbers, table, runs, groups, in_group, group_rate
     ax.fill_between(fine, [curve(n) - 12 for n in fine], [curve(n) + 12 for n in fine], color="grey", alpha=0.12,
                     label="12 points off the curve")
     ax.axhspan(55, 65, xmin=0, xmax=1, color="green", alpha=0.06)
+    shown = {table[numbers[0]]["colours"]}
     for n in numbers:
-        if n > 1 and table[n]["colours"] > table[n - 1]["colours"]:
+        # the first level of each colour count (a blended colour comes and goes for a while)
+        if table[n]["colours"] not in shown:
+            shown.add(table[n]["colours"])
             ax.axvline(n, color="purple", lw=0.6, alpha=0.5)
             ax.text(n, 2, "%d colours" % table[n]["colours"], rotation=90, fontsize=7, color="purple", va="bottom")
     ax.set_ylim(0, 102)
