@@ -87,15 +87,15 @@ protected:
 std::vector<int> sampleLevels() {
     std::vector<int> all = shippedLevelIds();
     const char* env = std::getenv("ORBELA_BENCH_LEVELS");
-    std::string spec = env && *env ? env : "every:30";
+    std::string sample = env && *env ? env : "every:30";
     std::vector<int> out;
-    if (spec.rfind("every:", 0) == 0) {
-        const int step = std::max(1, std::atoi(spec.c_str() + 6));
+    if (sample.rfind("every:", 0) == 0) {
+        const int step = std::max(1, std::atoi(sample.c_str() + 6));
         for (std::size_t i = 0; i < all.size(); i += step) out.push_back(all[i]);
         if (!all.empty() && out.back() != all.back()) out.push_back(all.back());
         return out;
     }
-    std::stringstream in(spec);
+    std::stringstream in(sample);
     for (std::string item; std::getline(in, item, ',');)
         if (int id = std::atoi(item.c_str())) out.push_back(id);
     return out;
