@@ -2,6 +2,7 @@
 // Reads the fields of one CSV line strictly in column order.
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The cell at column, or an empty one past the end.
@@ -23,3 +24,19 @@ private:
     const std::vector<std::string>& fields_;
     std::size_t cursor_ = 0;
 };
+
+// Keeps a checked row's record under its id, or says why not: the fault its checks found, else a
+// duplicate id (the first row stays).
+template <class Map, class Record>
+bool keepRecord(Map& records, int id, Record&& record, const std::string& fault, std::string* why,
+                const char* idName = "id") {
+    std::string reason = fault;
+    if (reason.empty() && records.count(id))
+        reason = std::string(idName) + " " + std::to_string(id) + " is in the table already (the first row stays)";
+    if (!reason.empty()) {
+        if (why) *why = reason;
+        return false;
+    }
+    records.emplace(id, std::forward<Record>(record));
+    return true;
+}

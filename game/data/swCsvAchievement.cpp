@@ -21,13 +21,7 @@ bool swCsvAchievement::SetData(const std::vector<std::string>& fields, std::stri
         bad = "achievement " + std::to_string(id) + " targetType \"" + cellAt(fields, 1) + "\" is not 1 to 4";
     else if (r.targetNum < 1) bad = "achievement " + std::to_string(id) + " targetNum \"" + cellAt(fields, 2) + "\" is not 1 or more";
     else if (r.rewardMoney < 0) bad = "achievement " + std::to_string(id) + " rewardMoney \"" + cellAt(fields, 3) + "\" is below 0";
-    if (bad.empty() && records_.count(id)) bad = "id " + std::to_string(id) + " is in the table already (the first row stays)";
-    if (!bad.empty()) {
-        if (why) *why = bad;
-        return false;
-    }
-    records_.emplace(id, std::move(record));
-    return true;
+    return keepRecord(records_, id, std::move(record), bad, why);
 }
 
 const csvAchievement_s* swCsvAchievement::GetByID(int id) const {

@@ -17,13 +17,7 @@ bool swCsvLanguage::SetData(const std::vector<std::string>& fields, std::string*
     const auto& r = *record;
     std::string bad;
     if (r.id < 0) bad = "text id \"" + cellAt(fields, 0) + "\" is below 0";
-    if (bad.empty() && records_.count(id)) bad = "id " + std::to_string(id) + " is in the table already (the first row stays)";
-    if (!bad.empty()) {
-        if (why) *why = bad;
-        return false;
-    }
-    records_.emplace(id, std::move(record));
-    return true;
+    return keepRecord(records_, id, std::move(record), bad, why);
 }
 
 const csvLanguage_s* swCsvLanguage::GetByID(int id) const {

@@ -15,13 +15,7 @@ bool swCsvLevel::SetData(const std::vector<std::string>& fields, std::string* wh
     if (r.id < 1) bad = "player level \"" + cellAt(fields, 0) + "\" is not 1 or more";
     else if (r.needExp < 1) bad = "player level " + std::to_string(id) + " needExp \"" + cellAt(fields, 1) + "\" is not 1 or more";
     else if (r.rewardMoney < 0) bad = "player level " + std::to_string(id) + " rewardMoney \"" + cellAt(fields, 2) + "\" is below 0";
-    if (bad.empty() && records_.count(id)) bad = "id " + std::to_string(id) + " is in the table already (the first row stays)";
-    if (!bad.empty()) {
-        if (why) *why = bad;
-        return false;
-    }
-    records_.emplace(id, std::move(record));
-    return true;
+    return keepRecord(records_, id, std::move(record), bad, why);
 }
 
 const csvLevel_s* swCsvLevel::GetByID(int level) const {

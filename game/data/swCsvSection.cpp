@@ -112,15 +112,7 @@ bool swCsvSection::SetData(const std::vector<std::string>& fields, std::string* 
     check.require(22, colourWeight > 0, "no colour it names has a weight");
     check.require(24, r.emitterSplit >= 0 && r.emitterSplit <= 2, "0, 1 (left and right) or 2 (bottom and top)");
     check.require(25, r.slot >= 0, "0 or more");
-    if (!check.why().empty()) {
-        if (why) *why = check.why();
-        return false;
-    }
-    if (!records_.try_emplace(id, std::move(record)).second) {
-        if (why) *why = "level " + std::to_string(id) + " is in the table already (the first row stays)";
-        return false;
-    }
-    return true;
+    return keepRecord(records_, id, std::move(record), check.why(), why, "level");
 }
 
 const csvSection_s* swCsvSection::GetByID(int id) const {
