@@ -246,6 +246,11 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
     for (Node* c : children_) c->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
 }
 
+void Node::enableCascadeOpacityInTree() {
+    setCascadeOpacityEnabled(true);
+    for (Node* c : children_) c->enableCascadeOpacityInTree();
+}
+
 void Node::setCascadeColorEnabled(bool enabled) {
     if (cascadeColor_ == enabled) return;
     cascadeColor_ = enabled;

@@ -104,6 +104,8 @@ public:
     // When enabled, this node passes its displayed opacity (colour) on to its children.
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     void setCascadeOpacityEnabled(bool enabled);
+    // Turns the cascade on for this node and every node below it, so a fade reaches the whole tree.
+    void enableCascadeOpacityInTree();
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     void setCascadeColorEnabled(bool enabled);
     // Called by the parent when its displayed values change.

@@ -18,11 +18,6 @@ constexpr const char* kGlowFile = "FrameAnimation/specialeffect/specialeffect.Ex
 constexpr const char* kEffectJob = "updateEffectTime";
 constexpr const char* kRollJob = "updataRoll";
 
-void cascadeOpacityDown(eng::Node* node) {
-    node->setCascadeOpacityEnabled(true);
-    for (eng::Node* child : node->getChildren()) cascadeOpacityDown(child);
-}
-
 eng::Color3B tintOf(int type) { return PlayerInfo::getInstance()->getColor(type); }
 }  // namespace
 
@@ -249,7 +244,7 @@ void Ball::crush(bool scorePopup, bool withParticles, eng::Node* host) {
                  eng::DelayTime::create(0.5f), eng::FadeOut::create(0.1f), eng::RemoveSelf::create()));
         }
     }
-    cascadeOpacityDown(this);
+    enableCascadeOpacityInTree();
     if (rollBody) chainmedia::animStop(rollBody);
     runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::CallFunc::create([this] {
                                          crushing = false;

@@ -17,11 +17,6 @@
 
 namespace {
 using Touch = eng::ui::Widget::TouchEventType;
-
-void cascadeOpacity(eng::Node* node) {
-    node->setCascadeOpacityEnabled(true);
-    for (eng::Node* child : node->getChildren()) cascadeOpacity(child);
-}
 }  // namespace
 
 AchCompleteDialog* AchCompleteDialog::create(int id) { return eng::createAutoreleased<AchCompleteDialog>(id); }
@@ -87,7 +82,7 @@ void AchCompleteDialog::getTouch(eng::Ref*, Touch type) {
 void AchCompleteDialog::animationClose() {
     if (!root_) return;
     root_->stopAllActions();
-    cascadeOpacity(root_);
+    root_->enableCascadeOpacityInTree();
     root_->runAction(eng::Sequence::create(eng::DelayTime::create(0.3f), eng::FadeOut::create(0.2f),
                                            eng::CallFuncN::create([this](eng::Node* n) { animationCloseFun(n); })));
 }

@@ -17,11 +17,6 @@
 
 namespace {
 using Touch = eng::ui::Widget::TouchEventType;
-
-void cascadeOpacity(eng::Node* node) {
-    node->setCascadeOpacityEnabled(true);
-    for (eng::Node* child : node->getChildren()) cascadeOpacity(child);
-}
 }  // namespace
 
 GiftDialog::Reward GiftDialog::drawReward() {
@@ -131,7 +126,7 @@ void GiftDialog::boxOpen(eng::Node* opened) {
     eng::Node* root = frame_.root;
     if (eng::ui::Widget* burst = seek(root, "box_open")) {
         burst->setVisible(true);
-        cascadeOpacity(burst);
+        burst->enableCascadeOpacityInTree();
         burst->setOpacity(255);
         burst->runAction(eng::Sequence::create(eng::DelayTime::create(0.05f),
                                                eng::Spawn::create(eng::ScaleTo::create(0.2f, 1.5f), eng::FadeOut::create(0.2f))));
@@ -150,7 +145,7 @@ void GiftDialog::boxOpen(eng::Node* opened) {
             label->setString(texts->getByID(74));
             label->enableShadow(eng::Color4B(60, 131, 217, 255), eng::Size(3, -3), 2);
         }
-        cascadeOpacity(button);
+        button->enableCascadeOpacityInTree();
         button->setVisible(true);
         button->setOpacity(0);
         button->setTouchEnabled(true);

@@ -11,11 +11,6 @@
 
 namespace {
 
-void cascadeOpacity(eng::Node* node) {
-    node->setCascadeOpacityEnabled(true);
-    for (eng::Node* child : node->getChildren()) cascadeOpacity(child);
-}
-
 // Runs step on node after delay seconds.
 void later(eng::Node* node, float delay, std::function<void()> step) {
     node->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create(std::move(step))));
@@ -46,7 +41,7 @@ View* childAs(eng::Scene* scene, const char* name, const char* entry) {
 
 void LoginScene::showCountfullAdv(int target, int id) {
     if (eng::Scene* running = eng::Director::getInstance()->getRunningScene()) {
-        cascadeOpacity(running);
+        running->enableCascadeOpacityInTree();
         running->runAction(eng::FadeOut::create(0.1f));
     }
     if (!host_) {

@@ -36,11 +36,6 @@ eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
 
 void playEffect(const char* path) { SoundManager::getInstance()->playEffectSound(path); }
 
-void cascadeOpacity(eng::Node* node) {
-    node->setCascadeOpacityEnabled(true);
-    for (eng::Node* child : node->getChildren()) cascadeOpacity(child);
-}
-
 bool contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 }  // namespace
 
@@ -112,7 +107,7 @@ void GameScene::addComboxEffect(int n, const eng::Vec2& p) {
         num->setString(text);
     }
     badge->setScale(0.45f);
-    cascadeOpacity(badge.get());
+    badge->enableCascadeOpacityInTree();
     const float w = badge->getContentSize().width;
     const float h = badge->getContentSize().height;
 

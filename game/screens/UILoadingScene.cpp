@@ -17,11 +17,6 @@
 
 namespace {
 
-void cascadeOpacity(eng::Node* node) {
-    node->setCascadeOpacityEnabled(true);
-    for (eng::Node* child : node->getChildren()) cascadeOpacity(child);
-}
-
 // Loads files one after the other in the background while the bar fills.
 void loadAsync(const char* pattern, int count) {
     eng::Director* director = eng::Director::getInstance();
@@ -141,7 +136,7 @@ void UILoadingScene::update(float dt) {
     if (bar_->getPercent() >= 100.0f - 1e-3f) {
         unscheduleUpdate();
         handingOver_ = true;
-        cascadeOpacity(this);
+        enableCascadeOpacityInTree();
         runAction(eng::Sequence::create(eng::FadeOut::create(0.01f),
                                         eng::CallFunc::create([] { LoginScene::showEnterfullAdv(); })));
         return;
