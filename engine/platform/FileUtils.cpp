@@ -43,6 +43,7 @@ void FileUtils::setAssetRoot(const std::string& root) {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
+    clearCache();
     for (const auto& p : paths) addSearchPath(p);
 }
 
@@ -90,23 +91,22 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     if (fs::path(name).is_absolute()) return isRegularFile(name) ? name : std::string();
 
-    if (auto hit = resolved_.find(name); hit != resolved_.end()) {
-        if (isRegularFile(hit->second)) return hit->second;
-        resolved_.erase(hit);
-    }
+    if (auto hit = resolved_.find(name); hit != resolved_.end()) return hit->second;
     std::string relative;
     if (!normaliseRelative(name, relative)) {
         log("FileUtils: refused \"%s\": it leaves the asset root", name.c_str());
         return {};
     }
+    std::string found;
     for (const auto& folder : searchFolders()) {
         std::string candidate = folder + relative;
         if (isRegularFile(candidate)) {
-            resolved_.emplace(name, candidate);
-            return candidate;
+            found = std::move(candidate);
+            break;
         }
     }
-    return {};
+    resolved_.emplace(name, found);
+    return found;
 }
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
@@ -139,6 +139,62 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name, bool* o
 std::string FileUtils::getStringFromFile(const std::string& name, bool* ok) const {
     auto bytes = getDataFromFile(name, ok);
     return std::string(bytes.begin(), bytes.end());
+}
+
+std::string FileUtils::targetPath(const std::string& name) const {
+    if (name.empty()) return {};
+    if (fs::path(name).is_absolute()) return name;
+    std::string relative;
+    if (!normaliseRelative(name, relative)) return {};
+    return assetRoot_ + relative;
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& bytes, const std::string& name) {
+    std::string path = targetPath(name);
+    if (path.empty()) {
+        log("FileUtils: refused to write \"%s\"", name.c_str());
+        return false;
+    }
+    // Whatever happens below, the answers about this name may have changed.
+    clearCache();
+    std::string part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out || !out.flush()) {
+            log("FileUtils: cannot write \"%s\"", path.c_str());
+            std::error_code ignored;
+            fs::remove(part, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(part, path, ec);
+    if (ec) {
+        log("FileUtils: cannot write \"%s\": %s", path.c_str(), ec.message().c_str());
+        fs::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& name) {
+    return writeDataToFile(std::vector<uint8_t>(text.begin(), text.end()), name);
+}
+
+bool FileUtils::removeFile(const std::string& name) {
+    std::string path = targetPath(name);
+    if (path.empty()) {
+        log("FileUtils: refused to remove \"%s\"", name.c_str());
+        return false;
+    }
+    clearCache();
+    std::error_code ec;
+    if (!fs::remove(path, ec)) {
+        if (ec) log("FileUtils: cannot remove \"%s\": %s", path.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
 }
 
 std::string FileUtils::defaultWritablePath() {

@@ -22,9 +22,20 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     // The full path of an existing file, or "" when no search folder holds it. An absolute name is
-    // taken as it is; a relative name that climbs out through ".." is refused.
+    // taken as it is; a relative name that climbs out through ".." is refused. The answer for a
+    // relative name (found or not) is kept: a spawn in play asks again and again, and the disk is
+    // not asked twice. Writes and removals through this class keep the answers right; a file
+    // changed behind its back is seen after forgetFileAnswers().
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    void forgetFileAnswers() const { clearCache(); }
+
+    // Whole-file writes and removal. A relative name is taken under the asset root (never above
+    // it), an absolute one as it is. A write goes to a file beside it first and then takes its
+    // place, so a reader never sees half a file. False (with one log line) when it fails.
+    bool writeDataToFile(const std::vector<uint8_t>& bytes, const std::string& name);
+    bool writeStringToFile(const std::string& text, const std::string& name);
+    bool removeFile(const std::string& name);
 
     // Whole-file reads. Empty when the file is missing or unreadable; ok tells the two apart from
     // an empty file.
@@ -42,11 +53,13 @@ public:
 private:
     std::vector<std::string> searchFolders() const;
     void clearCache() const { resolved_.clear(); }
+    // Where a write or removal of name lands; "" when it would leave the asset root.
+    std::string targetPath(const std::string& name) const;
 
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
-    mutable std::unordered_map<std::string, std::string> resolved_;
+    mutable std::unordered_map<std::string, std::string> resolved_;  // name -> full path, "" for none
 };
 
 }  // namespace eng

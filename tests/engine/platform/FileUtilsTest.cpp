@@ -46,13 +46,66 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderBeforeTheRoot) {
 
 TEST_F(FileUtilsTest, AFileAddedLaterIsFoundAndARemovedOneIsForgotten) {
     EXPECT_FALSE(files.isFileExist("late.txt"));
-    dir.write("assets/late.txt", "late");
+    ASSERT_TRUE(files.writeStringToFile("late", "late.txt"));
     EXPECT_EQ(files.getStringFromFile("late.txt"), "late");
+    EXPECT_EQ(files.fullPathForFilename("late.txt"), dir / "assets/late.txt");
 
     files.addSearchPath("hd", true);
     EXPECT_EQ(files.getStringFromFile("Ui/panel.png"), "hd panel");
-    std::filesystem::remove(dir / "assets/hd/Ui/panel.png");
+    ASSERT_TRUE(files.removeFile("hd/Ui/panel.png"));
     EXPECT_EQ(files.getStringFromFile("Ui/panel.png"), "base panel");
+    EXPECT_FALSE(std::filesystem::exists(dir / "assets/hd/Ui/panel.png"));
+
+    // Written into a search folder given by its full path, found before the root's copy.
+    files.setSearchPaths({dir / "extra"});
+    std::filesystem::create_directories(dir / "extra/Ui");
+    EXPECT_EQ(files.getStringFromFile("Ui/panel.png"), "base panel");
+    ASSERT_TRUE(files.writeStringToFile("extra panel", dir / "extra/Ui/panel.png"));
+    EXPECT_EQ(files.getStringFromFile("Ui/panel.png"), "extra panel");
+    ASSERT_TRUE(files.removeFile(dir / "extra/Ui/panel.png"));
+    EXPECT_EQ(files.getStringFromFile("Ui/panel.png"), "base panel");
+    EXPECT_FALSE(files.removeFile("never-there.txt"));
+}
+
+TEST_F(FileUtilsTest, AnswersAreKeptUntilTheFileLayerChangesOrForgetsThem) {
+    EXPECT_TRUE(files.isFileExist("csv/level.csv"));
+    EXPECT_FALSE(files.isFileExist("behind.txt"));
+    // Changed behind the file layer's back: the kept answers stand, the disk is not asked again.
+    std::filesystem::remove(dir / "assets/csv/level.csv");
+    dir.write("assets/behind.txt", "behind");
+    EXPECT_TRUE(files.isFileExist("csv/level.csv"));
+    EXPECT_FALSE(files.isFileExist("behind.txt"));
+    files.forgetFileAnswers();
+    EXPECT_FALSE(files.isFileExist("csv/level.csv"));
+    EXPECT_TRUE(files.isFileExist("behind.txt"));
+
+    // Any write through the file layer drops them, so the game never reads a stale answer about
+    // a file it wrote or removed itself.
+    std::filesystem::remove(dir / "assets/behind.txt");
+    ASSERT_TRUE(files.writeStringToFile("1,100\n", "csv/level.csv"));
+    EXPECT_FALSE(files.isFileExist("behind.txt"));
+    EXPECT_EQ(files.getStringFromFile("csv/level.csv"), "1,100\n");
+}
+
+TEST_F(FileUtilsTest, WritesReplaceWholeFilesAndNeverLeaveTheAssetRoot) {
+    std::string binary("\x00\x01\xff\r\n", 5);
+    ASSERT_TRUE(files.writeDataToFile(std::vector<uint8_t>(binary.begin(), binary.end()), "csv/level.csv"));
+    EXPECT_EQ(files.getStringFromFile("csv/level.csv"), binary);
+    ASSERT_TRUE(files.writeStringToFile("", "csv/level.csv"));
+    bool ok = false;
+    EXPECT_EQ(files.getStringFromFile("csv/level.csv", &ok), "");
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(std::filesystem::exists(dir / "assets/csv/level.csv.part"));
+
+    std::vector<std::string> lines;
+    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(files.writeStringToFile("x", "../outside.txt"));
+    EXPECT_FALSE(files.removeFile("../outside.txt"));
+    EXPECT_FALSE(files.writeStringToFile("x", "no-such-folder/file.txt"));
+    eng::setLogSink(nullptr);
+    EXPECT_EQ(files.getStringFromFile(dir / "outside.txt"), "secret");
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_FALSE(files.isFileExist("no-such-folder/file.txt"));
 }
 
 TEST_F(FileUtilsTest, RelativeNamesNeverLeaveTheAssetRoot) {
