@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -31,23 +30,33 @@ struct EventDispatcher::Impl {
     }
 
     // Listeners of one type, front-most first: node listeners in reverse drawing order (the later of
-    // two on one node first), then fixed ones by ascending priority.
+    // two on one node first), then fixed ones by ascending priority. Only the listeners' own
+    // branches of the scene are looked at, not the whole scene.
     std::vector<RefPtr<EventListener>> ordered(EventListener::Type type) const {
-        std::vector<const Entry*> nodeBound, fixed;
+        struct Placed {
+            const Entry* entry;
+            std::vector<std::size_t> key;  // empty: not in the drawn scene
+        };
+        std::vector<Placed> nodeBound;
+        std::vector<const Entry*> fixed;
+        const Scene* scene = Director::getInstance()->getDrawnScene();
         for (const Entry& e : entries) {
             if (e.listener->type_ != type || !e.listener->registered_) continue;
-            (e.listener->node_ ? nodeBound : fixed).push_back(&e);
+            if (!e.listener->node_) {
+                fixed.push_back(&e);
+                continue;
+            }
+            Placed p{&e, {}};
+            drawKey(e.listener->node_, scene, p.key);
+            nodeBound.push_back(std::move(p));
         }
-        std::unordered_map<const Node*, std::size_t> drawIndex;
-        if (!nodeBound.empty()) {
-            for (const Entry* e : nodeBound) drawIndex.emplace(e->listener->node_, 0);
-            std::size_t counter = 1;
-            if (Scene* s = Director::getInstance()->getDrawnScene()) number(s, drawIndex, counter);
-        }
-        std::stable_sort(nodeBound.begin(), nodeBound.end(), [&](const Entry* a, const Entry* b) {
-            std::size_t ia = drawIndex[a->listener->node_], ib = drawIndex[b->listener->node_];
-            if (ia != ib) return ia > ib;
-            return a->seq > b->seq;
+        // Drawn later first; nodes out of the drawn scene after all the others.
+        std::stable_sort(nodeBound.begin(), nodeBound.end(), [](const Placed& a, const Placed& b) {
+            if (a.key != b.key) {
+                if (a.key.empty() || b.key.empty()) return b.key.empty();
+                return a.key > b.key;
+            }
+            return a.entry->seq > b.entry->seq;
         });
         std::stable_sort(fixed.begin(), fixed.end(), [](const Entry* a, const Entry* b) {
             if (a->listener->fixedPriority_ != b->listener->fixedPriority_)
@@ -56,19 +65,38 @@ struct EventDispatcher::Impl {
         });
         std::vector<RefPtr<EventListener>> out;
         out.reserve(nodeBound.size() + fixed.size());
-        for (const Entry* e : nodeBound) out.emplace_back(e->listener);
+        for (const Placed& p : nodeBound) out.emplace_back(p.entry->listener);
         for (const Entry* e : fixed) out.emplace_back(e->listener);
         return out;
     }
 
-    // Numbers the nodes in the order they are drawn: children below z 0, the node, the rest.
-    static void number(const Node* n, std::unordered_map<const Node*, std::size_t>& index, std::size_t& counter) {
-        const auto& kids = n->getChildren();
-        std::size_t i = 0;
-        for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) number(kids[i], index, counter);
-        if (auto it = index.find(n); it != index.end()) it->second = counter;
-        ++counter;
-        for (; i < kids.size(); ++i) number(kids[i], index, counter);
+    // A key that sorts nodes as they are drawn (children below z 0, the node, the rest, depth
+    // first): from the scene down, each step to a child is 2 * its place among its parent's children
+    // + 1, and the last entry places the node among its own children (2 * the number below z 0), so
+    // that a node's key falls between those of its children behind it and in front of it. Left
+    // empty when the node does not hang in the scene.
+    static void drawKey(const Node* n, const Scene* scene, std::vector<std::size_t>& key) {
+        key.clear();
+        if (!scene) return;
+        const auto& own = n->getChildren();
+        std::size_t behind = 0;
+        while (behind < own.size() && own[behind]->getLocalZOrder() < 0) ++behind;
+        key.push_back(2 * behind);
+        const Node* child = n;
+        for (const Node* parent = n->getParent(); parent; child = parent, parent = parent->getParent()) {
+            const auto& kids = parent->getChildren();
+            auto at = std::find(kids.begin(), kids.end(), child);
+            if (at == kids.end()) {
+                key.clear();
+                return;
+            }
+            key.push_back(2 * std::size_t(at - kids.begin()) + 1);
+        }
+        if (child != scene) {
+            key.clear();
+            return;
+        }
+        std::reverse(key.begin(), key.end());
     }
 
     static bool holds(const EventListenerTouchOneByOne* l, int id) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,109 @@ TEST_F(TouchDispatch, AChildBelowZeroIsBehindItsParent) {
     stepper.touchDown(0, {0, 0});
     stepper.step();
     EXPECT_EQ(log, (std::vector<std::string>{"sibling began 0", "over began 0", "parent began 0", "under began 0"}));
+}
+
+TEST_F(TouchDispatch, ANodeAddedMidSceneOrAReorderedZTakesItsPlaceAtTheNextTouch) {
+    Node* panel = Node::create();
+    scene->addChild(panel, 1);
+    auto* low = button(panel, "low", 0, false);
+    button(panel, "high", 2, false);
+    auto* top = button(scene, "top", 5, false);
+    auto touch = [&] {
+        log.clear();
+        stepper.tap({0, 0});
+        stepper.step(2);
+        std::vector<std::string> began;
+        for (const auto& line : log)
+            if (line.find(" began ") != std::string::npos) began.push_back(line.substr(0, line.find(' ')));
+        return began;
+    };
+    EXPECT_EQ(touch(), (std::vector<std::string>{"top", "high", "low"}));
+    // Added between the two after touches have been dispatched.
+    button(panel, "mid", 1, false);
+    button(low->getNode(), "under", -1, false);
+    EXPECT_EQ(touch(), (std::vector<std::string>{"top", "high", "mid", "low", "under"}));
+    low->getNode()->setLocalZOrder(3);
+    EXPECT_EQ(touch(), (std::vector<std::string>{"top", "low", "under", "high", "mid"}));
+    panel->setLocalZOrder(9);
+    EXPECT_EQ(touch(), (std::vector<std::string>{"low", "under", "high", "mid", "top"}));
+    // Equal z: the one that came (or changed its z) last is in front, and a node re-added comes anew.
+    panel->setLocalZOrder(5);
+    EXPECT_EQ(touch(), (std::vector<std::string>{"low", "under", "high", "mid", "top"}));
+    RefPtr<Node> hold(top->getNode());
+    top->getNode()->removeFromParent();
+    scene->addChild(top->getNode(), 5);
+    EXPECT_EQ(touch(), (std::vector<std::string>{"top", "low", "under", "high", "mid"}));
+}
+
+// Random trees: the touch reaches the listeners in exactly the reverse of the drawing order
+// (children below z 0, the node, the rest), the later of two listeners on one node first.
+TEST_F(TouchDispatch, ListenersHearInTheReverseDrawingOrderOfAnyTree) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 dice(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(dice); };
+        scene->removeAllChildren();
+        std::vector<Node*> nodes{scene};
+        std::vector<std::pair<Node*, std::string>> listeners;  // in the order they were added
+        std::vector<RefPtr<Node>> loose;                       // branches taken out of the scene
+        auto listen = [&](Node* n) {
+            std::string name = "L" + std::to_string(listeners.size());
+            auto* l = EventListenerTouchOneByOne::create();
+            l->setSwallowTouches(false);
+            l->onTouchBegan = [this, name](Touch*) {
+                log.push_back(name);
+                return true;
+            };
+            dispatcher().addEventListenerWithSceneGraphPriority(l, n);
+            listeners.emplace_back(n, name);
+        };
+        auto grow = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                Node* n = Node::create();
+                nodes[std::size_t(pick(0, int(nodes.size()) - 1))]->addChild(n, pick(-2, 2));
+                nodes.push_back(n);
+                if (pick(0, 2) > 0) listen(n);
+                if (pick(0, 5) == 0) listen(n);
+            }
+        };
+        grow(40);
+        if (pick(0, 1)) listen(scene);
+        auto check = [&](const char* when) {
+            std::vector<const Node*> drawn;
+            auto walk = [&](auto&& self, const Node* n) -> void {
+                const auto& kids = n->getChildren();
+                std::size_t i = 0;
+                for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) self(self, kids[i]);
+                drawn.push_back(n);
+                for (; i < kids.size(); ++i) self(self, kids[i]);
+            };
+            walk(walk, scene);
+            std::vector<std::string> expected;
+            for (auto d = drawn.rbegin(); d != drawn.rend(); ++d)
+                for (auto l = listeners.rbegin(); l != listeners.rend(); ++l)
+                    if (l->first == *d) expected.push_back(l->second);
+            log.clear();
+            stepper.tap({0, 0});
+            stepper.step(2);
+            EXPECT_EQ(log, expected) << "seed " << seed << ", " << when;
+        };
+        check("as built");
+        // New nodes anywhere, z changed on a third of them, and a few branches taken out.
+        grow(15);
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            if (pick(0, 2) == 0) nodes[i]->setLocalZOrder(pick(-2, 2));
+        for (int i = 0; i < 3; ++i) {
+            Node* n = nodes[std::size_t(pick(1, int(nodes.size()) - 1))];
+            if (n->getParent() && n->isRunning()) {
+                loose.emplace_back(n);
+                n->removeFromParent();
+            }
+        }
+        check("after growing, reordering and pruning");
+        loose.clear();  // destroys the pruned branches and their listeners
+        dispatcher().removeEventListenersForTarget(scene);
+        scene->removeAllChildren();
+    }
 }
 
 TEST_F(TouchDispatch, ADeclinedTouchFallsThroughAndAnUnswallowedOneReachesEveryone) {
