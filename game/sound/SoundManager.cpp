@@ -36,7 +36,10 @@ eng::AudioEngine* SoundManager::getAudioEngine() const {
 
 void SoundManager::setAudioEngine(eng::AudioEngine* audio) {
     audio_ = audio;
+    // A new engine starts its own count: the director's frame numbers may start over with it.
     voices_.clear();
+    frame_ = ~std::uint64_t(0);
+    startsThisFrame_ = 0;
     setBackgroundSoundVolume(profile()->getBackMusicVolume());
     setEffectSoundVolume(profile()->getEffectMusicVolume());
     if (eng::AudioEngine* engine = getAudioEngine()) engine->setMixLimiter(profile()->getSoundLimit());

@@ -99,4 +99,22 @@ TEST(SoundLimit, OffEveryPopStarts) {
     rig.profile.setSoundLimit(true);
 }
 
+// The director's frame count starts over when it is reset (a test, a fresh run): the frame's share
+// of starts comes with the engine, not with an old count that happens to carry the same number.
+TEST(SoundLimit, AFreshEngineHasTheWholeShareOfItsFirstFrame) {
+    LimitRig rig;
+    for (int i = 0; i < SoundManager::kStartsPerFrame; ++i) rig.sound.playEffectSound("Sound/attact.mp3");
+    ASSERT_EQ(rig.sound.playEffectSound("Sound/xiaochu.mp3"), SoundManager::kNoEffect) << "the share is spent";
+    const std::uint64_t spentOn = rig.director->getTotalFrames();
+    rig.director->reset();
+    rig.director->runWithScene(eng::Scene::create());
+    ASSERT_EQ(rig.director->getTotalFrames(), spentOn);
+    eng::RecordingAudio next;
+    rig.sound.setAudioEngine(&next);
+    for (int i = 0; i < SoundManager::kStartsPerFrame; ++i)
+        EXPECT_NE(rig.sound.playEffectSound("Sound/xiaochu.mp3"), SoundManager::kNoEffect) << i;
+    EXPECT_EQ(next.eventsOf(Kind::PlayEffect).size(), static_cast<std::size_t>(SoundManager::kStartsPerFrame));
+    rig.sound.setAudioEngine(&rig.audio);
+}
+
 }  // namespace
