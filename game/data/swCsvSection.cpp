@@ -115,6 +115,8 @@ bool swCsvSection::SetData(const std::vector<std::string>& fields, std::string* 
     return keepRecord(records_, id, std::move(record), check.why(), why, "level");
 }
 
+bool swCsvSection::Remove(int id) { return records_.erase(id) > 0; }
+
 const csvSection_s* swCsvSection::GetByID(int id) const {
     auto it = records_.find(id);
     return it == records_.end() ? nullptr : it->second.get();

@@ -47,6 +47,8 @@ public:
     // Adds the row's record; false when its id is already taken (the first row stays) or a number
     // is outside its meaning, and then why says which level, column and value.
     bool SetData(const std::vector<std::string>& fields, std::string* why = nullptr);
+    // Takes a record out again (a level a test made for itself); false when there is none.
+    bool Remove(int id);
     const csvSection_s* GetByID(int id) const;
     int GetSlot(int id) const;
     std::map<int, const csvSection_s*> GetAll() const;

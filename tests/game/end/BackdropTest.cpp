@@ -17,7 +17,7 @@ protected:
                                               background, "", "30", "10", "2", "0", "1", "1", "1", "1", "1", "1", "1",
                                               "0", "0", "0", "4",
                                               "", "1", "0", "level_" + std::to_string(id)};
-        swCsvMgr::getInstance()->GetCsvSection()->SetData(fields);
+        levels.add(fields);
         return openId(id);
     }
     static int count(eng::Node* parent, const std::string& name) {

@@ -15,6 +15,7 @@
 #include "game/host/ScriptedHost.h"
 #include "game/play/PlayFixture.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/support/ShippedTree.h"
 
 namespace endtest {
 
@@ -25,6 +26,8 @@ protected:
         director->getFileUtils()->addSearchPath(ORBELA_ASSET_ROOT);
         director->getTextureCache()->setArchiveKey(eng::SheetKey{{ORBELA_SHEET_KEY}});
         ASSERT_TRUE(director->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist"));
+        shipped::loadTables(director);
+        if (HasFatalFailure()) return;
         swCsvLevel* table = swCsvMgr::getInstance()->GetCsvLevel();
         ASSERT_GT(table->GetNeedExp(1), 0) << "the shipped player levels";
         store = std::make_unique<eng::KeyValueStore>((std::filesystem::path(dir.path()) / "profile.db").string());

@@ -19,15 +19,6 @@ protected:
     void SetUp() override {
         EndTest::SetUp();
         if (HasFatalFailure()) return;
-        swCsvMgr* tables = swCsvMgr::getInstance();
-        // The tables are read once per process: make sure the shipped texts and goals are in.
-        auto load = [this, tables](const char* name) {
-            std::vector<uint8_t> bytes = director->getFileUtils()->getDataFromFile(std::string("csv/") + name + ".csv");
-            ASSERT_FALSE(bytes.empty()) << name;
-            tables->LoadCsvData(name, bytes.data(), bytes.size());
-        };
-        if (tables->GetCsvAchievement()->GetAll().size() < 17) load("achievement");
-        if (tables->GetCsvLanguage()->getByID(100).empty()) load("language");
         if (const char* folder = std::getenv("ORBELA_SAVE_FRAMES")) saveTo = folder;
     }
 

@@ -26,6 +26,7 @@
 #include "game/play/Emitter.h"
 #include "game/play/GameScene.h"
 #include "game/sound/SoundManager.h"
+#include "game/support/FixtureLevels.h"
 #include "support/TempDir.h"
 
 namespace playtest {
@@ -151,26 +152,18 @@ protected:
         director->getFileUtils()->setSearchPaths(searchPaths);
     }
 
-    // Adds a record with a fresh id to the level table and returns the id.
-    static int addLevel(const LevelSetup& s) {
+    // Adds a record with a fresh id to the level table (taken out again after the test) and returns
+    // the id.
+    int addLevel(const LevelSetup& s) {
         static int nextId = 5001;
         const int id = nextId++;
         std::string paths;
         for (const std::string& p : s.paths) paths += (paths.empty() ? "" : "|") + p;
-        std::string row = std::to_string(id) + ",1,b.png,0|0," + paths + "," + s.emitterPos + "," + s.background + ",," +
-                          std::to_string(s.ballCount) + "," + std::to_string(s.rollInCount) + "," +
-                          std::to_string(s.speed) + "," + s.specialCount + "," + s.weights + "," +
-                          std::to_string(s.colorCount) + ",," + std::to_string(s.emitterSplit) + "," + std::to_string(s.slot) + ",level_" +
-                          std::to_string(id);
-        std::vector<std::string> fields;
-        std::size_t from = 0;
-        for (;;) {
-            std::size_t comma = row.find(',', from);
-            fields.push_back(row.substr(from, comma - from));
-            if (comma == std::string::npos) break;
-            from = comma + 1;
-        }
-        swCsvMgr::getInstance()->GetCsvSection()->SetData(fields);
+        levels.add(std::to_string(id) + ",1,b.png,0|0," + paths + "," + s.emitterPos + "," + s.background + ",," +
+                   std::to_string(s.ballCount) + "," + std::to_string(s.rollInCount) + "," +
+                   std::to_string(s.speed) + "," + s.specialCount + "," + s.weights + "," +
+                   std::to_string(s.colorCount) + ",," + std::to_string(s.emitterSplit) + "," + std::to_string(s.slot) +
+                   ",level_" + std::to_string(id));
         return id;
     }
 
@@ -197,6 +190,7 @@ protected:
     std::vector<std::string> searchPaths;
     eng::RecordingAudio audio;
     eng::Stepper stepper;
+    fixture::Levels levels;
 };
 
 }  // namespace playtest

@@ -158,26 +158,6 @@ TEST_F(ShippedLevel, AimedShotsBurstGroupsAndTheScoreShows) {
     EXPECT_EQ(audio.effectPlayCount("Sound/sheji.mp3"), shots);
 }
 
-// Level 1's record under a new id, with one column changed.
-int shippedVariant(eng::Director* director, int id, std::size_t column, const std::string& cell) {
-    std::vector<uint8_t> bytes = director->getFileUtils()->getDataFromFile("csv/section.csv");
-    std::string text(bytes.begin(), bytes.end());
-    std::size_t at = text.find("\n1001,");
-    if (at == std::string::npos) return 0;
-    std::string row = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
-    std::vector<std::string> fields;
-    for (std::size_t from = 0;;) {
-        std::size_t comma = row.find(',', from);
-        fields.push_back(row.substr(from, comma - from));
-        if (comma == std::string::npos) break;
-        from = comma + 1;
-    }
-    fields[0] = std::to_string(id);
-    fields[column] = cell;
-    if (!swCsvMgr::getInstance()->GetCsvSection()->SetData(fields)) return 0;
-    return id;
-}
-
 struct Captured {
     Captured() {
         eng::setLogSink([this](const std::string& line) { lines.push_back(line); });
@@ -256,6 +236,9 @@ TEST_F(ShippedLevel, ALevelWhoseSheetDidNotLoadIsRefusedWithOneLine) {
     EXPECT_EQ(log.count("GameScene: level 1001 cannot be built: the sprite sheet Ui/game.plist did not load"), 1);
     EXPECT_EQ(log.count("GameScene: level 1002 cannot be built"), 1);
     EXPECT_LE(log.lines.size(), 3u) << "one line for the sheet and one for each level";
+    // The sheet's failure is kept by the process's caches: the right key loads it again for the
+    // tests after this one.
+    shipped::load(director);
 }
 
 // Every miss of a picture, frame or sheet is said once per name, however often it is asked for.

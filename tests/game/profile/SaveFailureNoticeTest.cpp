@@ -17,6 +17,7 @@
 #include "game/data/swCsvMgr.h"
 #include "game/popup/SaveNotice.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/support/ShippedTree.h"
 #include "support/FileFaults.h"
 #include "support/TempDir.h"
 
@@ -37,13 +38,8 @@ protected:
         // The words come from the shipped language table.
         savedRoot = director->getFileUtils()->getAssetRoot();
         director->getFileUtils()->setAssetRoot(ORBELA_ASSET_ROOT);
-        swCsvMgr* tables = swCsvMgr::getInstance();
-        if (!tables->GetCsvLanguage()->GetByID(savenotice::kSaveFailed)) {
-            std::vector<uint8_t> bytes = director->getFileUtils()->getDataFromFile("csv/language.csv");
-            eng::setLogSink([](const std::string&) {});  // ids read before are duplicates here
-            tables->LoadCsvData("language", bytes.data(), bytes.size());
-            eng::setLogSink(nullptr);
-        }
+        shipped::loadTables(director);
+        if (HasFatalFailure()) return;
         path = dir / "profile.db";
         // Yesterday's game: gold, a score and experience in a healthy, closed profile.
         eng::KeyValueStore before(path);

@@ -17,12 +17,7 @@ class FrontTest : public endtest::EndTest {
 protected:
     void SetUp() override {
         EndTest::SetUp();
-        swCsvLanguage* texts = swCsvMgr::getInstance()->GetCsvLanguage();
-        if (!texts->GetByID(401)) {
-            std::vector<uint8_t> bytes = director->getFileUtils()->getDataFromFile("csv/language.csv");
-            ASSERT_FALSE(bytes.empty()) << "the shipped texts";
-            swCsvMgr::getInstance()->LoadCsvData("language", bytes.data(), bytes.size());
-        }
+        if (HasFatalFailure()) return;
         SoundManager::getInstance();  // hears this test's profile from now on
         director->runWithScene(eng::Scene::create());
         stepper.step(1);

@@ -40,16 +40,6 @@ namespace {
 
 constexpr int kBack = 6;
 
-void loadTable(const char* name, int probe) {
-    swCsvMgr* tables = swCsvMgr::getInstance();
-    bool loaded = std::string(name) == "language" ? tables->GetCsvLanguage()->GetByID(probe) != nullptr
-                                                  : tables->GetCsvLevel()->GetNeedExp(probe) > 0;
-    if (loaded) return;
-    std::vector<uint8_t> bytes =
-        eng::Director::getInstance()->getFileUtils()->getDataFromFile(std::string("csv/") + name + ".csv");
-    tables->LoadCsvData(name, bytes.data(), bytes.size());
-}
-
 class LevelSelect : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,8 +48,6 @@ protected:
         if (!shipped::isBuilt()) GTEST_SKIP() << "no runtime tree at " << ORBELA_ASSET_ROOT;
         savedRoot = shipped::load(director);
         if (HasFailure()) return;
-        loadTable("language", 4);
-        loadTable("level", 1);
         swCsvMgr::getInstance()->GetCsvLanguage()->setLocaleSource([] { return false; }, [] { return std::string(); });
         SoundManager::getInstance()->setAudioEngine(&audio);
         store = std::make_unique<eng::KeyValueStore>((std::filesystem::path(dir.path()) / "profile.db").string());
