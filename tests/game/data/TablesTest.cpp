@@ -200,6 +200,33 @@ TEST(Tables, DuplicateIdKeepsTheFirstRow) {
     for (const char* line : expected) EXPECT_EQ(log.containing(line).size(), 1u) << line;
 }
 
+// A removed level is gone from every answer, and its id can be taken again; the others stay.
+TEST(Tables, ARemovedLevelLeavesOnlyItsOwnRecord) {
+    CsvFiles fs;
+    fs.files["csv/section.csv"] = "h\nh\n" + sectionRow({{0, "1001"}, {1, "3"}}) + sectionRow({{0, "1002"}, {1, "4"}});
+    auto mgr = fs.load();
+    swCsvSection* table = mgr->GetCsvSection();
+    ASSERT_EQ(table->GetAll().size(), 2u);
+    EXPECT_TRUE(table->Remove(1001));
+    EXPECT_FALSE(table->Remove(1001)) << "nothing left to remove";
+    EXPECT_FALSE(table->Remove(4711));
+    EXPECT_EQ(table->GetByID(1001), nullptr);
+    ASSERT_EQ(table->GetAll().size(), 1u);
+    EXPECT_EQ(table->GetAll().begin()->first, 1002);
+    EXPECT_EQ(table->GetByID(1002)->page, 4);
+    std::string row = sectionRow({{0, "1001"}, {1, "5"}});
+    row.pop_back();  // the line end
+    std::vector<std::string> again;
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = row.find(',', from);
+        again.push_back(row.substr(from, comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    EXPECT_TRUE(table->SetData(again));
+    EXPECT_EQ(table->GetByID(1001)->page, 5);
+}
+
 TEST(AchievementTable, ReadsColumnsAndAnswersZeroForMissingIds) {
     CsvFiles fs;
     fs.files["csv/achievement.csv"] = "h\nh\n3,2,1000000,150,ach_icon.png,31,32\n1,1,7,20,x.png,11,12\n";
