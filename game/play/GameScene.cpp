@@ -12,6 +12,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
 #include "game/chain/GameLine.h"
@@ -20,6 +21,7 @@
 #include "game/host/GameAnalytics.h"
 #include "game/play/Emitter.h"
 #include "game/play/PlayMedia.h"
+#include "game/popup/PopupTexts.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
 
@@ -145,8 +147,13 @@ bool GameScene::buildPlayField() {
         scoreText = dynamic_cast<eng::ui::TextAtlas*>(hud->getChildByName("score"));
         if (eng::Node* bar = hud->getChildByName("Image_8"))
             progressBar = dynamic_cast<eng::ui::LoadingBar*>(bar->getChildByName("pro"));
-        if (eng::Node* badge = hud->getChildByName("Image_9"))
+        if (eng::Node* badge = hud->getChildByName("Image_9")) {
             levelText = dynamic_cast<eng::ui::TextAtlas*>(badge->getChildByName("level"));
+            if (auto* title = dynamic_cast<eng::ui::Text*>(badge->getChildByName("level_title"))) {
+                title->setString(popuptexts::text(popuptexts::kHudLevel));
+                popuptexts::fitWidth(title, kLevelTitleWidth);
+            }
+        }
         pauseButton = dynamic_cast<eng::ui::Button*>(hud->getChildByName("pause"));
     }
     if (scoreText) scoreText->setString("0");

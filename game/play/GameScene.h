@@ -45,6 +45,7 @@ public:
     static constexpr float kHourglassStop = 5.0f;    // seconds the chains stand still
     static constexpr float kSublineTime = 10.0f;     // seconds the aim line shows
     static constexpr int kHourglassWaitTag = 777;
+    static constexpr float kLevelTitleWidth = 32.0f;  // the word left of the level's number, at most
 
     // A scene holding a new level layer as its only child; null when the level cannot be built.
     static eng::Scene* createScene(int levelId);

@@ -67,6 +67,10 @@ bool WinDialog::init(int id, int points, int exp, int gold) {
     setText(root, "b_score_text", texts->getByID(6));
     setText(root, "score", format("%d", score));
     setText(root, "bestscore", format("%d", std::max(player->getMapScore(levelId), score)));
+    if (auto* star = dynamic_cast<eng::ui::Text*>(seek(root, "exp_title"))) {
+        star->setString(texts->getByID(popuptexts::kWinExp));
+        popuptexts::fitWidth(star, kExpTitleWidth);
+    }
 
     updataGoldExpPos();
 

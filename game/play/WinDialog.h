@@ -15,6 +15,7 @@ class GameScene;
 class WinDialog : public eng::ui::Widget, public Closable {
 public:
     static constexpr float kCountTick = 0.1f;
+    static constexpr float kExpTitleWidth = 40.0f;  // the word on the experience star, at most
 
     static WinDialog* create(int levelId, int score, int expGain, int goldGain);
     bool init(int levelId, int score, int expGain, int goldGain);

@@ -12,6 +12,8 @@ class Text;
 
 namespace popuptexts {
 constexpr int kScore = 5;          // "Score"
+constexpr int kHudLevel = 8;       // beside the level's number on the HUD
+constexpr int kWinExp = 9;         // on the win dialog's experience star
 constexpr int kFailTitle = 601;    // the fail overlay
 constexpr int kFailScore = 602;    // "Score: %d"
 constexpr int kWinTitle = 603;

@@ -45,9 +45,8 @@ def bar_fill():
 
 def level_plate():
     s = k.Svg(120, 64)
+    # The word for "level" is a label of the player's language over the left end.
     panel(s, 3, 3, 114, 58, 26, ("#9fe0ff", "#3a9ad8", "#1c4a7a"))
-    s.add('<text x="24" y="40" text-anchor="middle" font-size="17" %s fill="#ffffff" stroke="%s" '
-          'stroke-width="2.4" paint-order="stroke">LV</text>' % (FONT, "#1c4a7a"))
     return s.text()
 
 

@@ -185,9 +185,9 @@ def icon_gold():
 
 def icon_exp():
     s = k.Svg(48, 48)
+    # The word for "experience" is a label of the player's language over the star.
     s.add(k.poly(k.star_points(24, 25, 21, 9, 5, -90), fill="#9fe0ff", stroke="#1c4a7a", stroke_width=2.6,
                  stroke_linejoin="round"))
-    s.add('<text x="24" y="31" text-anchor="middle" font-size="13" %s fill="#1c4a7a">XP</text>' % FONT)
     return s.text()
 
 

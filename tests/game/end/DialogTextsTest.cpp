@@ -19,7 +19,9 @@
 #include "engine/testing/Stepper.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 #include "game/chain/RandomEngine.h"
 #include "game/data/swCsvMgr.h"
 #include "game/play/GameOverLayer.h"
@@ -174,6 +176,53 @@ TEST_F(DialogTexts, EveryDialogSaysWhatHappenedInTheDevicesLanguage) {
                 EXPECT_NE(dialog->findDescendantByName("coin"), nullptr) << "a coin by the price";
             }
         }
+    }
+}
+
+// The words beside the level's number and on the win dialog's experience star are labels of the
+// device's language, not letters in the pictures; they keep clear of the figures beside them, even
+// for a three-figure level.
+TEST_F(DialogTexts, TheLevelPlateAndTheExperienceStarSpeakTheDevicesLanguage) {
+    const Language languages[] = {{"en", false, "US"}, {"zh_CN", true, "CN"}, {"zh_TW", true, "TW"}};
+    const swCsvLanguage* table = swCsvMgr::getInstance()->GetCsvLanguage();
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        speak(language);
+        eng::Scene* scene = GameScene::createScene(1680);
+        ASSERT_NE(scene, nullptr);
+        director->runWithScene(scene);
+        auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+        ASSERT_NE(level, nullptr);
+        stepper.step(2);
+        save(std::string("hud_") + language.name);
+        eng::Node* plate = level->playField->findDescendantByName("Image_9");
+        ASSERT_NE(plate, nullptr);
+        auto* word = dynamic_cast<eng::ui::Text*>(plate->getChildByName("level_title"));
+        ASSERT_NE(word, nullptr);
+        ASSERT_FALSE(table->getByID(popuptexts::kHudLevel).empty());
+        EXPECT_EQ(word->getString(), table->getByID(popuptexts::kHudLevel));
+        ASSERT_NE(level->levelText, nullptr);
+        EXPECT_EQ(level->levelText->getString(), "680");
+        const eng::Rect wordBox = worldBox(word), number = worldBox(level->levelText);
+        EXPECT_TRUE(within(wordBox, worldBox(plate))) << "the word stands on the plate";
+        EXPECT_LT(wordBox.getMaxX(), number.getMinX()) << "the word keeps left of the number";
+
+        WinDialog* win = WinDialog::create(level->levelId, 4321, 30, 40);
+        ASSERT_NE(win, nullptr);
+        scene->addChild(win, 1000);
+        stepper.step(60);
+        save(std::string("win_star_") + language.name);
+        auto* star = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(win, "exp_title"));
+        ASSERT_NE(star, nullptr);
+        ASSERT_FALSE(table->getByID(popuptexts::kWinExp).empty());
+        EXPECT_EQ(star->getString(), table->getByID(popuptexts::kWinExp));
+        eng::Node* picture = eng::ui::Helper::seekWidgetByName(win, "exp_image");
+        eng::Node* gain = win->findDescendantByName("expNumber");
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(gain, nullptr);
+        const eng::Rect starBox = worldBox(star);
+        EXPECT_TRUE(within(starBox, worldBox(picture))) << "the word stays on its star";
+        EXPECT_LT(starBox.getMaxX(), worldBox(gain).getMinX()) << "and left of the gain";
     }
 }
 
