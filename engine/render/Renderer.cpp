@@ -21,10 +21,7 @@ BlendFunc BlendFunc::fromMode(BlendMode mode) {
     return {kSrcAlpha, kOneMinusSrcAlpha};
 }
 
-Renderer::Renderer() {
-    vertices_.reserve(4096);
-    indices_.reserve(6144);
-}
+Renderer::Renderer() { batches_.reserve(kLookBack * 4); }
 
 Renderer::~Renderer() = default;
 
@@ -68,25 +65,69 @@ void Renderer::endFrame() {
     inFrame_ = false;
 }
 
-bool Renderer::beginBatch(Texture* texture, BlendMode mode) {
-    if (!clips_.empty() && clips_.back().empty()) return false;  // clipped away entirely
-    if (!vertices_.empty() && (texture != batchTexture_ || mode != batchMode_)) flush();
-    batchTexture_ = texture;
-    batchMode_ = mode;
-    return true;
+void Renderer::Bounds::add(float x, float y) {
+    if (empty()) {
+        x0 = x1 = x;
+        y0 = y1 = y;
+        return;
+    }
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
 }
 
-void Renderer::appendVertex(const Vertex& v, BlendMode mode) {
-    Vertex out = v;
-    Vec2 p = designToPixel_.apply({v.x, v.y});
-    out.x = p.x;
-    out.y = p.y;
-    if (mode == BlendMode::Lighten) {
-        // Drawn as a multiply with zero alpha (src * dst + dst), so the opacity goes into the colour.
-        auto scale = [a = v.color.a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
-        out.color = {scale(v.color.r), scale(v.color.g), scale(v.color.b), 0};
+void Renderer::Bounds::add(const Bounds& b) {
+    if (b.empty()) return;
+    add(b.x0, b.y0);
+    add(b.x1, b.y1);
+}
+
+bool Renderer::Bounds::touches(const Bounds& b) const {
+    if (empty() || b.empty()) return false;
+    // A pixel of margin: a triangle edge through a pixel's centre may light it on either side.
+    constexpr float kMargin = 1;
+    return x0 < b.x1 + kMargin && b.x0 < x1 + kMargin && y0 < b.y1 + kMargin && b.y0 < y1 + kMargin;
+}
+
+Renderer::Bounds Renderer::toOutput(const Vertex* vertices, std::size_t count, BlendMode mode) {
+    scratch_.resize(count);
+    Bounds bounds;
+    for (std::size_t i = 0; i < count; ++i) {
+        Vertex out = vertices[i];
+        const Vec2 p = designToPixel_.apply({out.x, out.y});
+        out.x = p.x;
+        out.y = p.y;
+        if (mode == BlendMode::Lighten) {
+            // Drawn as a multiply with zero alpha (src * dst + dst), so the opacity goes into the colour.
+            auto scale = [a = out.color.a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
+            out.color = {scale(out.color.r), scale(out.color.g), scale(out.color.b), 0};
+        }
+        bounds.add(out.x, out.y);
+        scratch_[i] = out;
     }
-    vertices_.push_back(out);
+    return bounds;
+}
+
+Renderer::Batch* Renderer::batchFor(Texture* texture, BlendMode mode, const Bounds& bounds) {
+    if (!clips_.empty() && clips_.back().empty()) return nullptr;  // clipped away entirely
+    // Back over the held batches: one of this kind takes the draw when none after it lies beneath.
+    for (std::size_t k = openBatches_, looked = 0; k > 0 && looked < kLookBack; --k, ++looked) {
+        Batch& b = batches_[k - 1];
+        if (b.texture == texture && b.mode == mode) {
+            b.bounds.add(bounds);
+            return &b;
+        }
+        if (b.bounds.touches(bounds)) break;
+    }
+    if (openBatches_ == batches_.size()) batches_.emplace_back();
+    Batch& b = batches_[openBatches_++];
+    b.texture = texture;
+    b.mode = mode;
+    b.vertices.clear();
+    b.indices.clear();
+    b.bounds = bounds;
+    return &b;
 }
 
 void Renderer::hold(Texture* texture, const Vertex* vertices, std::size_t vertexCount, const int* indices,
@@ -118,21 +159,21 @@ void Renderer::endAdditiveGroup() {
 }
 
 void Renderer::drawQuad(Texture* texture, const Quad& q, BlendMode mode) {
+    const Vertex v[4] = {q.bl, q.br, q.tl, q.tr};
     if (holds(mode)) {
-        const Vertex v[4] = {q.bl, q.br, q.tl, q.tr};
         const int idx[6] = {0, 1, 2, 2, 1, 3};
         hold(texture, v, 4, idx, 6);
         return;
     }
     if (texture && mode == BlendMode::Lighten) texture = texture->getPremultiplied();
-    if (!beginBatch(texture, mode)) return;
-    int base = static_cast<int>(vertices_.size());
-    appendVertex(q.bl, mode);
-    appendVertex(q.br, mode);
-    appendVertex(q.tl, mode);
-    appendVertex(q.tr, mode);
+    if (!clips_.empty() && clips_.back().empty()) return;
+    const Bounds bounds = toOutput(v, 4, mode);
+    Batch* b = batchFor(texture, mode, bounds);
+    if (!b) return;
+    const int base = static_cast<int>(b->vertices.size());
+    b->vertices.insert(b->vertices.end(), scratch_.begin(), scratch_.end());
     const int idx[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
-    indices_.insert(indices_.end(), idx, idx + 6);
+    b->indices.insert(b->indices.end(), idx, idx + 6);
     ++current_.quads;
     current_.triangles += 2;
 }
@@ -145,30 +186,31 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size
         return;
     }
     if (texture && mode == BlendMode::Lighten) texture = texture->getPremultiplied();
-    if (!beginBatch(texture, mode)) return;
-    int base = static_cast<int>(vertices_.size());
-    for (std::size_t i = 0; i < vertexCount; ++i) appendVertex(vertices[i], mode);
-    std::size_t usable = indexCount - indexCount % 3;
-    for (std::size_t i = 0; i < usable; ++i) {
-        int k = indices[i];
-        if (k < 0 || static_cast<std::size_t>(k) >= vertexCount) {
-            log("Renderer: triangle index %d out of range (%zu vertices), triangles dropped", k, vertexCount);
-            vertices_.resize(base);
-            indices_.resize(indices_.size() - i);
+    if (!clips_.empty() && clips_.back().empty()) return;
+    const std::size_t usable = indexCount - indexCount % 3;
+    for (std::size_t i = 0; i < usable; ++i)
+        if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertexCount) {
+            log("Renderer: triangle index %d out of range (%zu vertices), triangles dropped", indices[i], vertexCount);
             return;
         }
-        indices_.push_back(base + k);
-    }
+    const Bounds bounds = toOutput(vertices, vertexCount, mode);
+    Batch* b = batchFor(texture, mode, bounds);
+    if (!b) return;
+    const int base = static_cast<int>(b->vertices.size());
+    b->vertices.insert(b->vertices.end(), scratch_.begin(), scratch_.end());
+    for (std::size_t i = 0; i < usable; ++i) b->indices.push_back(base + indices[i]);
     current_.triangles += static_cast<int>(usable / 3);
 }
 
 void Renderer::flush() {
-    if (vertices_.empty()) return;
-    deviceDrawGeometry(batchTexture_, batchMode_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
-    ++current_.drawCalls;
-    vertices_.clear();
-    indices_.clear();
+    for (std::size_t k = 0; k < openBatches_; ++k) {
+        Batch& b = batches_[k];
+        if (b.indices.empty()) continue;
+        deviceDrawGeometry(b.texture, b.mode, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                           b.indices.data(), static_cast<int>(b.indices.size()));
+        ++current_.drawCalls;
+    }
+    openBatches_ = 0;
 }
 
 void Renderer::pushClip(const Rect& worldRect) {

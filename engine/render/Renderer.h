@@ -1,6 +1,9 @@
 #pragma once
 // What nodes draw through: textured triangles in world design points (y up), batched per texture,
 // blend mode and clip, handed to a backend. One frame: beginFrame, the scene's visit, endFrame.
+// A draw joins an earlier batch of its texture and mode when nothing drawn since covers any pixel
+// of it, so a gate or a lap cover between sheet sprites splits only the run of sprites over it; the
+// frame's pixels are the same as if every draw went in order.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -100,8 +103,10 @@ public:
     void popClip();
     std::size_t getClipDepth() const { return clips_.size(); }
 
-    // Hands the pending batch to the backend.
+    // Hands the pending batches to the backend, in order.
     void flush();
+    // Batches held for the frame that a draw looks back over for one of its own texture and mode.
+    static constexpr std::size_t kLookBack = 8;
 
     // Between these, additive draws are held back and drawn together when the outermost group ends,
     // so glows and sparks between sprites of one sheet do not split its batches. A draw under a clip
@@ -127,18 +132,36 @@ protected:
     virtual void devicePresent() = 0;
 
 private:
-    bool beginBatch(Texture* texture, BlendMode mode);
-    void appendVertex(const Vertex& v, BlendMode mode);
+    // Output-pixel bounds of a batch's draws (or of one draw).
+    struct Bounds {
+        float x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        bool empty() const { return x1 < x0; }
+        void add(float x, float y);
+        void add(const Bounds& b);
+        bool touches(const Bounds& b) const;
+    };
+    struct Batch {
+        Texture* texture = nullptr;
+        BlendMode mode = BlendMode::Normal;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        Bounds bounds;
+    };
+    // The batch a draw with these bounds goes into: the last one of its kind that nothing since
+    // overlaps, else a new one. Null when the clip hides everything.
+    Batch* batchFor(Texture* texture, BlendMode mode, const Bounds& bounds);
+    // Vertices in output pixels (the lighten rule's colours applied) into scratch_, with their bounds.
+    Bounds toOutput(const Vertex* vertices, std::size_t count, BlendMode mode);
     void applyClip();
 
     AffineTransform designToPixel_;
     bool designToPixelSet_ = false;
     Color4B clearColor_{0, 0, 0, 255};
     bool inFrame_ = false;
-    Texture* batchTexture_ = nullptr;
-    BlendMode batchMode_ = BlendMode::Normal;
-    std::vector<Vertex> vertices_;
-    std::vector<int> indices_;
+    // batches_[0, openBatches_) wait for the flush; the rest keep their buffers for later frames.
+    std::vector<Batch> batches_;
+    std::size_t openBatches_ = 0;
+    std::vector<Vertex> scratch_;
     std::vector<PixelRect> clips_;
     FrameStats current_, last_;
     bool releasePixels_ = false;

@@ -152,6 +152,78 @@ TEST_F(RendererTest, BatchesRunsOfOneTextureAndBlend) {
     }
 }
 
+// A draw joins the last batch of its texture and mode when nothing drawn since lies under any of
+// its pixels; the frame stays what the draws in order make.
+TEST_F(RendererTest, ADrawJoinsAnEarlierBatchOnlyPastDrawsItDoesNotTouch) {
+    auto sheet = solidTexture(4, 4, {255, 255, 255, 255});
+    auto gate = solidTexture(4, 4, {0, 0, 255, 255});
+    auto other = solidTexture(4, 4, {0, 255, 0, 255});
+    struct Step {
+        Texture* tex;
+        Rect at;
+        Color4B colour;
+        BlendMode mode = BlendMode::Normal;
+    };
+    const Color4B red{255, 0, 0, 200}, white{255, 255, 255, 255}, glow{120, 60, 0, 255};
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int drawCalls;
+    } cases[] = {
+        {"a sprite beside the gate joins the run under it",
+         {{sheet.get(), {0, 0, 20, 20}, white}, {gate.get(), {30, 30, 10, 10}, white}, {sheet.get(), {2, 40, 12, 12}, red}},
+         2},
+        {"a sprite over the gate stays above it",
+         {{sheet.get(), {0, 0, 20, 20}, white}, {gate.get(), {30, 30, 10, 10}, white}, {sheet.get(), {34, 34, 12, 12}, red}},
+         3},
+        {"touching within a pixel counts as over",
+         {{sheet.get(), {0, 0, 20, 20}, white}, {gate.get(), {30, 30, 10, 10}, white}, {sheet.get(), {40.5f, 30, 8, 8}, red}},
+         3},
+        {"two pictures between, the later one under the sprite",
+         {{sheet.get(), {0, 0, 20, 20}, white},
+          {gate.get(), {30, 30, 10, 10}, white},
+          {other.get(), {0, 44, 16, 16}, white},
+          {sheet.get(), {4, 48, 8, 8}, red}},
+         4},
+        {"two pictures between, neither under the sprite",
+         {{sheet.get(), {0, 0, 20, 20}, white},
+          {gate.get(), {30, 30, 10, 10}, white},
+          {other.get(), {44, 0, 16, 16}, white},
+          {sheet.get(), {4, 48, 8, 8}, red},
+          {sheet.get(), {22, 2, 6, 6}, red}},
+         3},
+        {"another blend of the same texture is another kind",
+         {{sheet.get(), {0, 0, 20, 20}, white},
+          {gate.get(), {30, 30, 10, 10}, white},
+          {sheet.get(), {2, 40, 12, 12}, glow, BlendMode::Additive}},
+         3},
+        {"a later sprite of the picture's own kind joins it past the run it does not touch",
+         {{gate.get(), {30, 30, 10, 10}, white},
+          {sheet.get(), {0, 0, 20, 20}, white},
+          {gate.get(), {44, 44, 10, 10}, white},
+          {sheet.get(), {4, 4, 8, 8}, red}},
+         2},
+    };
+    for (const Case& c : cases) {
+        // In order, one call per draw (a clip between each flushes it): what the frame must show.
+        renderer().beginFrame({10, 10, 10, 255});
+        for (const Step& s : c.steps) {
+            renderer().pushClip({0, 0, 64, 64});
+            renderer().drawQuad(s.tex, Quad::fromRect(s.at, s.colour), s.mode);
+            renderer().popClip();
+        }
+        renderer().endFrame();
+        const Image inOrder = surface->readPixels();
+
+        renderer().beginFrame({10, 10, 10, 255});
+        for (const Step& s : c.steps) renderer().drawQuad(s.tex, Quad::fromRect(s.at, s.colour), s.mode);
+        renderer().endFrame();
+        EXPECT_EQ(renderer().getLastFrameStats().drawCalls, c.drawCalls) << c.name;
+        EXPECT_EQ(renderer().getLastFrameStats().quads, int(c.steps.size())) << c.name;
+        EXPECT_TRUE(surface->readPixels().pixels == inOrder.pixels) << c.name << ": the frame changed";
+    }
+}
+
 TEST_F(RendererTest, ClipChangeEndsABatch) {
     auto a = solidTexture(4, 4, {255, 0, 0, 255});
     renderer().beginFrame();
