@@ -88,17 +88,18 @@ def reward_box():
     return s.text()
 
 
+# The achievement's bar leaves room on its right for the figures, which stand on the cream row.
 def progress_box():
-    s = k.Svg(260, 20)
-    s.add(k.rect(1, 1, 258, 18, rx=9, fill="#3a2218", stroke="#8a4a22", stroke_width=2))
+    s = k.Svg(180, 20)
+    s.add(k.rect(1, 1, 178, 18, rx=9, fill="#3a2218", stroke="#8a4a22", stroke_width=2))
     return s.text()
 
 
 def progress_fill():
-    s = k.Svg(252, 12)
+    s = k.Svg(172, 12)
     g = s.linear([(0, "#fff6c0", 1), (0.5, "#ffd45a", 1), (1, "#e08a1e", 1)])
-    s.add(k.rect(0, 0, 252, 12, rx=6, fill=g))
-    s.add(k.rect(6, 2, 240, 3, rx=1.5, fill="#ffffff", fill_opacity=0.5))
+    s.add(k.rect(0, 0, 172, 12, rx=6, fill=g))
+    s.add(k.rect(6, 2, 160, 3, rx=1.5, fill="#ffffff", fill_opacity=0.5))
     return s.text()
 
 

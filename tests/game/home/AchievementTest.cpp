@@ -123,6 +123,40 @@ TEST_F(Achievements, EachRowShowsItsStateProgressAndReward) {
     EXPECT_FLOAT_EQ(collected->getChildByName("title")->getPositionY(), going->getChildByName("title")->getPositionY() - 25);
 }
 
+// The progress figures stand on the row's cream, in the row's ink, at a size that reads: right of
+// the bar and clear of the reward, up to the widest figure a goal can show.
+TEST_F(Achievements, EveryProgressFigureReadsBesideItsBar) {
+    player()->addTotalScore(1999999);  // 11 to 13 complete, 14 at 1,999,999 of 2,000,000
+    eng::Scene* scene = bareScene();
+    AchievementDialog* list = AchievementDialog::create();
+    ASSERT_NE(list, nullptr);
+    scene->addChild(list);
+    stepper.step(20);  // the panel has grown in
+    frame("ach_list_figures");
+    const auto box = [](eng::Node* n) {
+        return n->getNodeToWorldTransform().applyToRect(eng::Rect(eng::Vec2(), n->getContentSize()));
+    };
+    EXPECT_EQ(textOf(list->rowOf(14), "value"), "1,999,999/2,000,000");
+    int checked = 0;
+    for (int id : list->rowIds()) {
+        SCOPED_TRACE(id);
+        eng::ui::Widget* row = list->rowOf(id);
+        ASSERT_NE(row, nullptr);
+        if (!shown(row, "Image_10")) continue;
+        auto* value = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(row, "value"));
+        ASSERT_NE(value, nullptr);
+        EXPECT_GE(value->getStyle().fontSize * value->getScaleX(), 16.0f);
+        const eng::Color3B ink = value->getColor();
+        EXPECT_LT(0.299f * ink.r + 0.587f * ink.g + 0.114f * ink.b, 110.0f) << "dark ink on the cream row";
+        const eng::Rect figures = box(value);
+        EXPECT_GE(figures.getMinX(), box(row->getChildByName("Image_10")).getMaxX()) << "right of the bar";
+        EXPECT_LE(figures.getMaxX(), box(row->getChildByName("Image_4")).getMinX()) << "clear of the reward";
+        EXPECT_LE(figures.getMaxX(), box(row).getMaxX());
+        ++checked;
+    }
+    EXPECT_GE(checked, 14) << "every goal not collected shows its figures";
+}
+
 TEST_F(Achievements, CollectingFromTheListPaysOnceAndTheRowKeepsItsPlace) {
     player()->setMaxComboTimes(5);
     eng::Scene* scene = bareScene();
