@@ -64,12 +64,13 @@ protected:
             t->setDeviceTexture(std::make_unique<CountedDeviceTexture>(std::size_t(t->getPixelsWide()) *
                                                                        t->getPixelsHigh() * 4));
             t->takeDirtyRect();
-            // As a phone's renderer: the pixels of file pictures go once uploaded.
-            if (isReleasingPixelsAfterUpload() && t->isPixelsReleasable()) t->releasePixels();
         }
         if (t) {
             t->takePatches();
             t->takeDirtyRect();
+            // As a phone's renderer: the pixels of file pictures go once uploaded, and those of a
+            // picture marked releasable later (the sheet) at its next draw.
+            if (isReleasingPixelsAfterUpload() && t->isPixelsReleasable() && t->hasPixels()) t->releasePixels();
         }
         if (recordBatches)
             batches.push_back((t ? t->getName() : std::string("(flat)")) + " mode " + std::to_string(int(mode)) +

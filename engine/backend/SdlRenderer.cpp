@@ -112,7 +112,6 @@ void* SdlRenderer::upload(Texture* texture) {
         device = owned.get();
         texture->setDeviceTexture(std::move(owned));
         texture->takePatches();
-        if (isReleasingPixelsAfterUpload() && texture->isPixelsReleasable()) texture->releasePixels();
     } else if (texture->hasPatches()) {
         for (const Texture::Patch& p : texture->takePatches()) {
             SDL_Rect rect{p.x, p.y, p.pixels.width, p.pixels.height};
@@ -126,6 +125,8 @@ void* SdlRenderer::upload(Texture* texture) {
         SDL_UpdateTexture(device->get(), &rect, &image.pixels[(static_cast<size_t>(d.y) * image.width + d.x) * 4],
                           image.width * 4);
     }
+    // Also a picture marked releasable after its first upload (a sheet once its ball texels are kept).
+    if (isReleasingPixelsAfterUpload() && texture->isPixelsReleasable() && texture->hasPixels()) texture->releasePixels();
     return device->get();
 }
 

@@ -4,7 +4,15 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
+
 namespace eng {
+
+namespace {
+PixelRect texelsOf(const Rect& rect) {
+    return {int(rect.origin.x), int(rect.origin.y), int(rect.size.width + 0.5f), int(rect.size.height + 0.5f)};
+}
+}  // namespace
 
 RecolourProgram* RecolourProgram::create() { return createAutoreleased<RecolourProgram>(); }
 
@@ -19,6 +27,15 @@ const Image* RecolourProgram::sourcePixels(Texture* source, const PixelRect& r) 
         for (int x = 0; x < r.w; ++x) copy.set(x, y, img.at(r.x + x, r.y + y));
     held_[source] = source;
     return &sources_.emplace(key, std::move(copy)).first->second;
+}
+
+bool RecolourProgram::keepSource(Texture* source, const Rect& rect) {
+    return source && sourcePixels(source, texelsOf(rect)) != nullptr;
+}
+
+bool RecolourProgram::hasSource(const Texture* source, const Rect& rect) const {
+    const PixelRect r = texelsOf(rect);
+    return sources_.count(std::make_pair(source, RectKey{r.x, r.y, r.w, r.h})) != 0;
 }
 
 RecolourProgram::Cell RecolourProgram::place(Texture* source, const Image& cell) {
@@ -38,12 +55,20 @@ RecolourProgram::Cell RecolourProgram::place(Texture* source, const Image& cell)
 Texture* RecolourProgram::textureFor(Texture* source, Rect& rect, Color3B tint) {
     if (!source) return nullptr;
     if (tint.r == 0 && tint.g == 0 && tint.b == 0) return source;
-    const PixelRect r{int(rect.origin.x), int(rect.origin.y), int(rect.size.width + 0.5f), int(rect.size.height + 0.5f)};
+    const PixelRect r = texelsOf(rect);
     const Key key{source, RectKey{r.x, r.y, r.w, r.h}, tint.r, tint.g, tint.b};
     auto it = cells_.find(key);
     if (it == cells_.end()) {
         const Image* texels = sourcePixels(source, r);
-        if (!texels) return source;  // nothing to recolour from: the frame as it is
+        if (!texels) {
+            // Nothing to recolour from: the frame as it is, grey. Said once per picture.
+            if (std::find(toldBare_.begin(), toldBare_.end(), source) == toldBare_.end()) {
+                toldBare_.push_back(source);
+                log("RecolourProgram: \"%s\" kept no texels of the frame at %d,%d to recolour", source->getName().c_str(),
+                    r.x, r.y);
+            }
+            return source;
+        }
         Image cell(r.w, r.h);
         recolourRect(*texels, cell, {0, 0, r.w, r.h}, tint);
         Cell placed = place(source, cell);
@@ -61,6 +86,7 @@ void RecolourProgram::clear() {
     sources_.clear();
     held_.clear();
     pages_.clear();
+    toldBare_.clear();
 }
 
 std::size_t RecolourProgram::getMemoryBytes() const {

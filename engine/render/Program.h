@@ -48,6 +48,12 @@ public:
     bool usesNodeColor() const override { return false; }
     bool usesNodeOpacity() const override { return false; }
 
+    // Copies the texels of `rect` (texture pixels) of source now, so that the frame still recolours
+    // once the source has dropped its pixels after the upload. False when the source holds no pixels
+    // any more (and never kept these) or the rectangle lies outside it.
+    bool keepSource(Texture* source, const Rect& rect);
+    bool hasSource(const Texture* source, const Rect& rect) const;
+
     // Cells made so far (frame and tint pairs).
     std::size_t getCellCount() const { return cells_.size(); }
     // Pages of their own that took cells the bands had no room for.
@@ -78,6 +84,7 @@ private:
     std::map<std::pair<const Texture*, RectKey>, Image> sources_;
     std::map<const Texture*, RefPtr<Texture>> held_;  // keeps keyed sources alive
     std::vector<RefPtr<Texture>> pages_;
+    std::vector<const Texture*> toldBare_;  // sources said once to have no texels for a frame
 };
 
 class ProgramCache {

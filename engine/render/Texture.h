@@ -61,7 +61,9 @@ public:
     void releasePixels();
 
     // Adds `rows` transparent rows below the picture as the band (once, while the pixels are in
-    // memory); false when it cannot. From then on the pixels stay in memory: recolouring reads them.
+    // memory); false when it cannot. From then on the pixels stay in memory, since recolouring reads
+    // them, until the owner marks them releasable again once the recolour program keeps the texels
+    // of every frame it recolours (RecolourProgram::keepSource).
     bool reserveBand(int rows);
     int getBandTop() const { return bandTop_; }
     bool hasBand() const { return bandTop_ >= 0; }

@@ -45,6 +45,25 @@ const json* LayoutCache::root(const std::string& path) {
 
 bool LayoutCache::preload(const std::string& path) { return root(path) != nullptr; }
 
+std::string LayoutCache::pictureOf(const std::string& path, const std::string& nodeName) {
+    const json* r = root(path);
+    if (!r) return {};
+    auto find = [&nodeName](const json& node, auto& self) -> std::string {
+        if (!node.is_object()) return {};
+        if (auto n = node.find("name"); n != node.end() && n->is_string() && n->get<std::string>() == nodeName) {
+            auto image = node.find("image");
+            if (image == node.end() || !image->is_object()) return {};
+            auto file = image->find("file");
+            return file != image->end() && file->is_string() ? file->get<std::string>() : std::string();
+        }
+        if (auto children = node.find("children"); children != node.end() && children->is_array())
+            for (const json& child : *children)
+                if (std::string found = self(child, self); !found.empty()) return found;
+        return {};
+    };
+    return find(*r, find);
+}
+
 std::vector<std::string> LayoutCache::picturesOf(const std::string& path) {
     std::vector<std::string> out;
     const json* r = root(path);

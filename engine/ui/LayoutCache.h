@@ -24,6 +24,8 @@ public:
     bool preload(const std::string& path);
     // The picture files (not sheet frames) a cached layout shows.
     std::vector<std::string> picturesOf(const std::string& path);
+    // The picture file the first node of that name shows as its image; "" when there is none.
+    std::string pictureOf(const std::string& path, const std::string& nodeName);
     bool isCached(const std::string& path) const;
     std::size_t size() const { return docs_.size(); }
     void clear();

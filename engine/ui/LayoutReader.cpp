@@ -77,7 +77,7 @@ struct PictureRef {
     bool present = false;
 };
 
-PictureRef picture(const json& node, const char* key, const std::string& where) {
+PictureRef picture(const json& node, const char* key, const std::string& where, const LayoutReader::PictureSwaps* swaps) {
     PictureRef p;
     if (!node.contains(key)) return p;
     const json& j = node.at(key);
@@ -90,6 +90,8 @@ PictureRef picture(const json& node, const char* key, const std::string& where) 
         throw LayoutError(where + "." + key + " names neither a file nor a frame");
     }
     p.present = true;
+    if (swaps)
+        if (auto it = swaps->find(p.name); it != swaps->end()) p.name = it->second;
     return p;
 }
 
@@ -99,12 +101,12 @@ bool flag(const json& node, const char* key, bool fallback, const std::string& w
     return node.at(key).get<bool>();
 }
 
-Node* build(const json& j, const std::string& path);
+Node* build(const json& j, const std::string& path, const LayoutReader::PictureSwaps* swaps);
 
-Node* makeNode(const std::string& type, const json& j, const std::string& where) {
+Node* makeNode(const std::string& type, const json& j, const std::string& where, const LayoutReader::PictureSwaps* swaps) {
     if (type == "Node") return Node::create();
     if (type == "Sprite") {
-        PictureRef p = picture(j, "image", where);
+        PictureRef p = picture(j, "image", where, swaps);
         Sprite* s = Sprite::create();
         if (p.present) {
             bool ok = p.type == Widget::TextureResType::PLIST ? s->setSpriteFrame(p.name) : s->setTexture(p.name);
@@ -120,17 +122,17 @@ Node* makeNode(const std::string& type, const json& j, const std::string& where)
             if (j.contains("bgOpacity")) l->setBackGroundColorOpacity(byte(j.at("bgOpacity"), where + ".bgOpacity"));
         }
         l->setClippingEnabled(flag(j, "clip", false, where));
-        if (PictureRef p = picture(j, "image", where); p.present) l->setBackGroundImage(p.name, p.type);
+        if (PictureRef p = picture(j, "image", where, swaps); p.present) l->setBackGroundImage(p.name, p.type);
         return l;
     }
     if (type == "ImageView") {
         ImageView* v = ImageView::create();
-        if (PictureRef p = picture(j, "image", where); p.present) v->loadTexture(p.name, p.type);
+        if (PictureRef p = picture(j, "image", where, swaps); p.present) v->loadTexture(p.name, p.type);
         return v;
     }
     if (type == "Button") {
         Button* b = Button::create();
-        PictureRef n = picture(j, "normal", where), p = picture(j, "pressed", where), d = picture(j, "disabled", where);
+        PictureRef n = picture(j, "normal", where, swaps), p = picture(j, "pressed", where, swaps), d = picture(j, "disabled", where, swaps);
         if (n.present) b->loadTextureNormal(n.name, n.type);
         if (p.present) b->loadTexturePressed(p.name, p.type);
         if (d.present) b->loadTextureDisabled(d.name, d.type);
@@ -174,7 +176,7 @@ Node* makeNode(const std::string& type, const json& j, const std::string& where)
     }
     if (type == "LoadingBar") {
         LoadingBar* b = LoadingBar::create();
-        if (PictureRef p = picture(j, "image", where); p.present) b->loadTexture(p.name, p.type);
+        if (PictureRef p = picture(j, "image", where, swaps); p.present) b->loadTexture(p.name, p.type);
         if (j.contains("percent")) b->setPercent(number(j.at("percent"), where + ".percent"));
         if (j.contains("direction")) {
             std::string d = text(j.at("direction"), where + ".direction");
@@ -185,9 +187,9 @@ Node* makeNode(const std::string& type, const json& j, const std::string& where)
     }
     if (type == "Slider") {
         Slider* s = Slider::create();
-        if (PictureRef p = picture(j, "bar", where); p.present) s->loadBarTexture(p.name, p.type);
-        if (PictureRef p = picture(j, "progress", where); p.present) s->loadProgressBarTexture(p.name, p.type);
-        if (PictureRef p = picture(j, "ball", where); p.present) s->loadSlidBallTextureNormal(p.name, p.type);
+        if (PictureRef p = picture(j, "bar", where, swaps); p.present) s->loadBarTexture(p.name, p.type);
+        if (PictureRef p = picture(j, "progress", where, swaps); p.present) s->loadProgressBarTexture(p.name, p.type);
+        if (PictureRef p = picture(j, "ball", where, swaps); p.present) s->loadSlidBallTextureNormal(p.name, p.type);
         if (j.contains("percent")) s->setPercent(integer(j.at("percent"), where + ".percent"));
         return s;
     }
@@ -210,14 +212,14 @@ Node* makeNode(const std::string& type, const json& j, const std::string& where)
     throw LayoutError(where + " has an unknown type \"" + type + "\"");
 }
 
-Node* build(const json& j, const std::string& path) {
+Node* build(const json& j, const std::string& path, const LayoutReader::PictureSwaps* swaps) {
     if (!j.is_object()) throw LayoutError(path + " is not an object");
     if (!j.contains("type")) throw LayoutError(path + " has no type");
     std::string type = text(j.at("type"), path + ".type");
     std::string name = j.contains("name") ? text(j.at("name"), path + ".name") : "";
     std::string where = name.empty() ? path : path + " \"" + name + "\"";
 
-    Node* node = makeNode(type, j, where);
+    Node* node = makeNode(type, j, where, swaps);
     node->setName(name);
     bool topLeftAnchored = type == "Node" || type == "Panel" || type == "ListView" || type == "PageView";
     node->setAnchorPoint(j.contains("anchor") ? pair(j.at("anchor"), where + ".anchor")
@@ -250,7 +252,7 @@ Node* build(const json& j, const std::string& path) {
         const json& children = j.at("children");
         if (!children.is_array()) throw LayoutError(where + ".children is not a list");
         for (std::size_t i = 0; i < children.size(); ++i) {
-            Node* child = build(children[i], where + ".children[" + std::to_string(i) + "]");
+            Node* child = build(children[i], where + ".children[" + std::to_string(i) + "]", swaps);
             auto* widget = dynamic_cast<Widget*>(child);
             if (auto* list = dynamic_cast<ListView*>(node); list && widget) list->pushBackCustomItem(widget);
             else if (auto* pages = dynamic_cast<PageView*>(node); pages && widget) pages->addPage(widget);
@@ -274,19 +276,21 @@ Node* LayoutReader::createNodeFromText(const std::string& source, const std::str
             throw LayoutError("version is not 1");
         if (!doc.contains("root")) throw LayoutError("no root");
         // What was built before a failure is auto-released and goes at the end of the frame.
-        return build(doc.at("root"), "root");
+        return build(doc.at("root"), "root", nullptr);
     } catch (const std::exception& e) {
         log("ui: cannot load layout '%s': %s", sourceName.c_str(), e.what());
         return nullptr;
     }
 }
 
-Node* LayoutReader::createNode(const std::string& path) {
+Node* LayoutReader::createNode(const std::string& path) { return createNode(path, {}); }
+
+Node* LayoutReader::createNode(const std::string& path, const PictureSwaps& swaps) {
     // Each file is read and parsed once; every call builds a new tree from the parsed document.
     const json* root = Director::getInstance()->getLayoutCache()->root(path);
     if (!root) return nullptr;
     try {
-        return build(*root, "root");
+        return build(*root, "root", swaps.empty() ? nullptr : &swaps);
     } catch (const std::exception& e) {
         log("ui: cannot load layout '%s': %s", path.c_str(), e.what());
         return nullptr;

@@ -2,6 +2,7 @@
 // Builds widget trees from layout files ("Ui/....csb", our JSON layout format). A file that cannot
 // be read or does not follow the format logs one line and gives no tree; a missing picture logs
 // its own line and leaves that picture empty.
+#include <map>
 #include <string>
 
 #include "engine/scene/Node.h"
@@ -12,6 +13,10 @@ class LayoutReader {
 public:
     // Reads the file through the director's file search; the tree comes auto-released.
     static Node* createNode(const std::string& path);
+    // Picture files (or frames) to show instead of the ones the file names, by the file's name.
+    using PictureSwaps = std::map<std::string, std::string>;
+    // The same, each picture named in swaps replaced before it loads: the file's own is never read.
+    static Node* createNode(const std::string& path, const PictureSwaps& swaps);
     // The same for layout text in memory; sourceName is for the log.
     static Node* createNodeFromText(const std::string& text, const std::string& sourceName);
 };

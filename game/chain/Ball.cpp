@@ -2,8 +2,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
+#include <string>
 
+#include "engine/anim/AnimationDataManager.h"
 #include "engine/anim/ArmatureAnimation.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Program.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
 #include "engine/time/Actions.h"
 #include "game/chain/ChainMedia.h"
 #include "game/chain/ColourSymbol.h"
@@ -17,9 +24,37 @@ constexpr const char* kRollFile = "FrameAnimation/roll/roll.csb";
 constexpr const char* kGlowFile = "FrameAnimation/specialeffect/specialeffect.ExportJson";
 constexpr const char* kEffectJob = "updateEffectTime";
 constexpr const char* kRollJob = "updataRoll";
+constexpr const char* kShadowFrame = "shadow.png";
 
 eng::Color3B tintOf(int type) { return PlayerInfo::getInstance()->getColor(type); }
 }  // namespace
+
+bool Ball::keepRecolourSources() {
+    eng::Director* d = eng::Director::getInstance();
+    auto* recolour = dynamic_cast<eng::RecolourProgram*>(d->getProgramCache()->getProgram(eng::RecolourProgram::kName));
+    eng::AnimationDataManager* animations = d->getAnimationDataManager();
+    if (!animations->getAnimationData("roll") && !animations->isFileLoaded(kRollFile) &&
+        d->getFileUtils()->isFileExist(kRollFile))
+        animations->addAnimationFile(kRollFile);
+    const auto roll = animations->getAnimationData("roll");
+    if (!recolour || !roll) return false;
+    std::set<std::string> frames{kShadowFrame};
+    for (const eng::MovementData& movement : roll->movements)
+        for (const auto& shown : movement.frames)
+            for (const auto& [part, display] : shown)
+                if (!display.frame.empty()) frames.insert(display.frame);
+    eng::Texture* sheet = nullptr;
+    for (const std::string& name : frames) {
+        eng::SpriteFrame* frame = d->getSpriteFrameCache()->getSpriteFrameByName(name);
+        if (!frame) continue;  // said once by whoever shows it
+        if (sheet && frame->getTexture() != sheet) return false;  // frames of several pictures: each keeps its own
+        sheet = frame->getTexture();
+        if (!recolour->keepSource(sheet, frame->getRect())) return false;
+    }
+    if (!sheet) return false;
+    sheet->setPixelsReleasable(true);
+    return true;
+}
 
 Ball* Ball::create(int type, float step, int effect, bool animateIcon) {
     return eng::createAutoreleased<Ball>(type, step, effect, animateIcon);
@@ -37,7 +72,7 @@ bool Ball::init(int type_, float step_, int effect_, bool animateIcon_) {
         rollBody->setScale(0.89f);
         addChild(rollBody, 1);
     }
-    shadow = chainmedia::frameSprite("shadow.png");
+    shadow = chainmedia::frameSprite(kShadowFrame);
     if (shadow) {
         chainmedia::useRecolour(shadow);
         addChild(shadow, 0);

@@ -20,6 +20,10 @@ public:
 
     static Ball* create(int type, float step, int effect, bool animateIcon);
     bool init(int type, float step, int effect, bool animateIcon);
+    // Hands the recolour rule the texels of every frame a ball recolours (the roll's frames and the
+    // shadow), so that the sheet may drop its pixel copy once uploaded: every later tint is made
+    // from these. True when all are kept and the sheet may drop its pixels.
+    static bool keepRecolourSources();
 
     // --- colour --------------------------------------------------------------
     void setType(int type);

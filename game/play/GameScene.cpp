@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutCache.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -130,7 +131,11 @@ bool GameScene::init(int id) {
 }
 
 bool GameScene::buildPlayField() {
-    eng::Node* layout = eng::ui::LayoutReader::createNode(kLayout);
+    // The field shows the level's own background: the layout's picture of it is never decoded.
+    eng::ui::LayoutReader::PictureSwaps swaps;
+    const std::string shown = eng::Director::getInstance()->getLayoutCache()->pictureOf(kLayout, "back");
+    if (!shown.empty() && !record_->background.empty()) swaps[shown] = record_->background;
+    eng::Node* layout = eng::ui::LayoutReader::createNode(kLayout, swaps);
     if (!layout) {
         refuse(std::string("the layout ") + kLayout + " did not load");
         return false;
@@ -248,6 +253,9 @@ bool GameScene::buildShooters() {
 
 void GameScene::prepare() {
     playState = PlayState::Preparing;
+    // A level opened from another's win dialog replaces it only after it is built: the pictures
+    // only the old one showed are free from the first frame on.
+    scheduleOnce([this](float) { if (record_) playmedia::releaseOtherLevels(*record_); }, 0, "releaseOtherLevels");
     scheduleOnce([this](float) { start(); }, kLeadIn, "start");
 }
 

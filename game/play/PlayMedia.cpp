@@ -10,6 +10,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/LayoutCache.h"
+#include "game/chain/Ball.h"
 #include "game/data/swCsvMgr.h"
 #include "game/popup/PopupStyle.h"
 
@@ -22,7 +23,6 @@ const char* const kPlayPictures[] = {"temp/jietu.png"};
 // pop-up, the score and experience digits, the grotto's treasure and shine.
 const char* const kSheetPictures[] = {"temp/scorenum.png", "temp/add10.png", "temp/exp_number.png",
                                       "temp/baozan3x.png", "temp/baozan2x.png"};
-constexpr const char* kLevelLayout = "Ui/GameScene_1.csb";
 // A frame of the play sheet, to find its texture by.
 constexpr const char* kSheetFrame = "shadow.png";
 const char* const kPlayParticles[] = {"particles/fire.plist"};
@@ -55,27 +55,29 @@ void startLayout(const std::string& layout) {
 
 }  // namespace
 
-void startLevelPictures(const csvSection_s& record) {
+void releaseOtherLevels(const csvSection_s& record) {
     eng::Director* d = eng::Director::getInstance();
-    // Before the level's nodes are made, so that they find the packed pictures.
-    if (eng::SpriteFrame* frame = d->getSpriteFrameCache()->getSpriteFrameByName(kSheetFrame))
-        for (const char* picture : kSheetPictures) d->getSpriteFrameCache()->addPictureToBand(picture, frame->getTexture());
     std::set<std::string> mine = playPictures();
     if (!record.background.empty()) mine.insert(record.background);
-    // The level layout's own picture shows until the level's backdrop replaces it: kept, so that it
-    // is not decoded again at every opening.
-    for (const std::string& picture : d->getLayoutCache()->picturesOf(kLevelLayout)) mine.insert(picture);
-    std::vector<std::string> level;
-    if (!record.background.empty()) level.push_back(record.background);
     for (const std::string& overlay : record.overlayLayouts)
-        for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) {
-            mine.insert(picture);
-            level.push_back(picture);
-        }
+        for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) mine.insert(picture);
     // Another level's backdrop, track and realm pictures stay only while a node still shows them, so
     // nothing piles up from level to level (sheets and particle pictures are held by their caches).
     d->getTextureCache()->removeUnusedTexturesIf([&](const std::string& name) { return mine.count(name) == 0; });
-    for (const std::string& picture : level) startPicture(picture);
+}
+
+void startLevelPictures(const csvSection_s& record) {
+    eng::Director* d = eng::Director::getInstance();
+    // The ball texels the recolour rule reads are copied out, so the sheet drops its own pixel copy
+    // once uploaded (a window's renderer); done at the loading screen already when it ran.
+    Ball::keepRecolourSources();
+    // Before the level's nodes are made, so that they find the packed pictures.
+    if (eng::SpriteFrame* frame = d->getSpriteFrameCache()->getSpriteFrameByName(kSheetFrame))
+        for (const char* picture : kSheetPictures) d->getSpriteFrameCache()->addPictureToBand(picture, frame->getTexture());
+    releaseOtherLevels(record);
+    if (!record.background.empty()) startPicture(record.background);
+    for (const std::string& overlay : record.overlayLayouts)
+        for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) startPicture(picture);
 }
 
 void preloadPlayMedia() {

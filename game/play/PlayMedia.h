@@ -10,6 +10,9 @@ namespace playmedia {
 // decode side by side while the level builds; releases the backdrops and tracks of other levels
 // that no node shows any more.
 void startLevelPictures(const csvSection_s& record);
+// Releases the pictures that neither this level nor the dialogs of play show and no node holds: at
+// the opening, and again on the level's first frame, once the level it replaced has gone.
+void releaseOtherLevels(const csvSection_s& record);
 // Parses the layouts and starts the pictures every level may need later.
 void preloadPlayMedia();
 

@@ -12,6 +12,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
+#include "game/chain/Ball.h"
 #include "game/host/LoginScene.h"
 #include "game/sound/SoundManager.h"
 
@@ -122,6 +123,8 @@ void UILoadingScene::LoadRes() {
     for (const std::string& effect : effectFiles()) audio->preloadEffect(effect);
     for (const std::string& file : animationFiles()) director->getAnimationDataManager()->addAnimationFile(file);
     director->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist");  // and its texture Ui/game.pvr.ccz
+    // The balls' texels copied out for the recolour rule: the sheet's pixels go with its first upload.
+    Ball::keepRecolourSources();
     director->getTextureCache()->addImage("temp/jietu.png");
     loadAsync("temp/scetion%d.jpg", 36);
     loadAsync("temp/pass%d_bk.jpg", 8);

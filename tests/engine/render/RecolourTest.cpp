@@ -5,6 +5,11 @@
 #include "engine/render/Program.h"
 #include "engine/render/Recolour.h"
 
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+
 namespace eng::test {
 namespace {
 
@@ -187,6 +192,71 @@ TEST_F(RecolourAfterUpload, ASheetDrawnBeforeAnyTintStillRecoloursFramesItNeverS
     EXPECT_GE(frame.origin.y, float(sheet->getBandTop())) << "the tint is a cell of the band, not the grey frame";
     EXPECT_EQ(sheet->getImage().at(int(frame.origin.x) + 3, int(frame.origin.y) + 3),
               recolourTexel(variedSheet(32, 32).at(23, 23), {40, 60, 251}));
+    AutoreleasePool::current().drain();
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// A sheet whose owner handed the recolour rule the texels of its ball frames may drop its pixel copy
+// after the upload, as every other file picture does: later tints of those frames still come out
+// exactly as the rule makes them, into the band as patches, and any other frame draws as it is.
+class RecolourFromKeptTexels : public HeadlessTest {};
+
+TEST_F(RecolourFromKeptTexels, ASheetThatKeptItsBallTexelsDropsItsPixelsAndStillRecoloursExactly) {
+    const Image source = variedSheet(40, 32);
+    RefPtr<Texture> sheet(Texture::createWithImage(source, "sheet"));
+    sheet->setPixelsReleasable(true);
+    ASSERT_TRUE(sheet->reserveBand(64));
+    ProgramCache programs;
+    auto* recolour = static_cast<RecolourProgram*>(programs.getProgram(RecolourProgram::kName));
+    const Rect balls[] = {{2, 2, 8, 8}, {12, 2, 10, 9}, {25, 20, 15, 12}};
+    for (const Rect& f : balls) ASSERT_TRUE(recolour->keepSource(sheet.get(), f));
+    sheet->setPixelsReleasable(true);  // what the game does once the ball texels are kept
+
+    renderer().setReleasePixelsAfterUpload(true);
+    renderer().beginFrame({0, 0, 0, 255});
+    renderer().drawQuad(sheet.get(), Quad::fromRect({0, 0, 40, 32}, {255, 255, 255, 255}));
+    renderer().endFrame();
+    ASSERT_NE(sheet->getDeviceTexture(), nullptr);
+    EXPECT_FALSE(sheet->hasPixels()) << "the sheet's pixel copy goes with the upload";
+    EXPECT_TRUE(recolour->hasSource(sheet.get(), balls[1]));
+
+    const Color3B tints[] = {{251, 52, 42}, {40, 60, 251}, {51, 236, 29}, {255, 255, 255}};
+    for (const Rect& f : balls)
+        for (Color3B tint : tints) {
+            Rect r = f;
+            ASSERT_EQ(recolour->textureFor(sheet.get(), r, tint), sheet.get());
+            EXPECT_GE(r.origin.y, float(sheet->getBandTop())) << "a cell of the band";
+            std::vector<Texture::Patch> patches = sheet->takePatches();
+            ASSERT_EQ(patches.size(), 1u);
+            EXPECT_EQ(patches[0].x, int(r.origin.x));
+            EXPECT_EQ(patches[0].y, int(r.origin.y));
+            Image expected(source.width, source.height);
+            recolourRect(source, expected, {int(f.origin.x), int(f.origin.y), int(f.size.width), int(f.size.height)}, tint);
+            const Image& cell = patches[0].pixels;
+            ASSERT_EQ(cell.width, int(f.size.width));
+            ASSERT_EQ(cell.height, int(f.size.height));
+            for (int y = 0; y < cell.height; ++y)
+                for (int x = 0; x < cell.width; ++x)
+                    ASSERT_EQ(cell.at(x, y), expected.at(int(f.origin.x) + x, int(f.origin.y) + y))
+                        << "frame at " << f.origin.x << "," << f.origin.y << " texel " << x << "," << y;
+        }
+
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    Rect other(30, 2, 6, 6);
+    EXPECT_EQ(recolour->textureFor(sheet.get(), other, {40, 60, 251}), sheet.get());
+    EXPECT_EQ(other.origin.x, 30) << "a frame never kept draws as it is";
+    Rect again(30, 2, 6, 6);
+    recolour->textureFor(sheet.get(), again, {251, 52, 42});
+    setLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 1u) << "said once, not per frame drawn";
+    EXPECT_FALSE(recolour->keepSource(sheet.get(), other)) << "no pixels left to keep it from";
+    EXPECT_TRUE(recolour->keepSource(sheet.get(), balls[0])) << "kept before";
     AutoreleasePool::current().drain();
 }
 

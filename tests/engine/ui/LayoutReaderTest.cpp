@@ -4,6 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/LayoutCache.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
@@ -140,6 +143,44 @@ TEST_F(LayoutReaderTest, AMissingPictureLogsAndTheLayoutStillLoads) {
     EXPECT_EQ(b->getContentSize(), Size(30, 30));
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_NE(logLines[0].find("nowhere.png"), std::string::npos);
+}
+
+// A screen that shows its own picture in place of the one the file names (a level's backdrop in the
+// level layout) never reads the file's picture; every other picture loads as named.
+TEST_F(LayoutReaderTest, SwappedPicturesLoadInsteadOfTheFilesOwn) {
+    eng::TextureCache* textures = eng::Director::getInstance()->getTextureCache();
+    textures->removeAllTextures();
+    const LayoutReader::PictureSwaps swaps{{"ui/button.png", "ui/bar.png"}, {"ui/unused.png", "ui/digits.png"}};
+    eng::Node* root = LayoutReader::createNode("ui/sample.csb", swaps);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+    EXPECT_EQ(textures->getTextureForKey("ui/button.png"), nullptr) << "the file's own picture was read";
+    auto* close = dynamic_cast<Button*>(Helper::seekWidgetByName(root, "btn_close"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->getNormalPicture().getName(), "ui/bar.png") << "swapped";
+    EXPECT_EQ(close->getPressedPicture().getName(), "ui/button_down.png") << "not named in the swaps";
+    auto* icon = dynamic_cast<ImageView*>(Helper::seekWidgetByName(root, "icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getPicture().getName(), "ui/bar.png");
+    // Without swaps the same parsed file builds with its own pictures.
+    eng::Node* plain = LayoutReader::createNode("ui/sample.csb");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<Button*>(Helper::seekWidgetByName(plain, "btn_close"))->getNormalPicture().getName(),
+              "ui/button.png");
+    EXPECT_NE(textures->getTextureForKey("ui/button.png"), nullptr);
+}
+
+TEST_F(LayoutReaderTest, TheCacheTellsThePictureANamedNodeShows) {
+    LayoutCache* layouts = eng::Director::getInstance()->getLayoutCache();
+    struct Case {
+        const char* node;
+        const char* picture;
+    };
+    for (const Case& c : {Case{"icon", "ui/button.png"}, Case{"row2", "ui/button.png"}, Case{"glow", "ui/bar.png"},
+                          Case{"btn_close", ""},  // a button's pictures are not its image
+                          Case{"back", ""}, Case{"nobody", ""}})
+        EXPECT_EQ(layouts->pictureOf("ui/sample.csb", c.node), c.picture) << c.node;
+    EXPECT_EQ(layouts->pictureOf("ui/none.csb", "icon"), "");
 }
 
 TEST_F(LayoutReaderTest, CloneCopiesTheWholeSubtreeButNotTheCallBacks) {
