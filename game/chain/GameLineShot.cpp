@@ -14,6 +14,8 @@
 namespace {
 constexpr float kTouch = 50.0f;   // two balls touch at this distance
 constexpr int kUnhittable = 12;  // balls at the very start of the path cannot be hit
+// The field the lightning's glare covers.
+const eng::Size kGlareSize(1280, 960);
 
 eng::Vec2 worldPositionOf(const eng::Node* node) {
     const eng::Node* parent = node->getParent();
@@ -306,6 +308,10 @@ void GameLine::lightning(Ball*) {
         glare->setOpacity(0);
         const eng::Size win = eng::Director::getInstance()->getWinSize();
         glare->setPosition(640, win.height / 2);
+        // A small soft picture stretched over the whole field.
+        const eng::Size picture = glare->getContentSize();
+        if (picture.width > 0 && picture.height > 0)
+            glare->setScale(kGlareSize.width / picture.width, kGlareSize.height / picture.height);
         addChild(glare);
         glare->runAction(eng::Sequence::create(
             eng::Repeat::create(eng::Sequence::create(eng::FadeIn::create(0.05f), eng::FadeOut::create(0.05f)), 5),

@@ -12,6 +12,8 @@
 
 namespace {
 constexpr int kFrontZ = 10000;
+// The band each torch glow covers along the top and the bottom of the field.
+const eng::Size kGlowSize(1280, 260);
 
 eng::Sprite* picture(const char* file) {
     eng::Sprite* sprite = eng::Sprite::create(file);
@@ -54,7 +56,10 @@ void GameScene::buildBackdrop() {
         for (int i = 0; i < 2; ++i) {
             eng::Sprite* glow = picture(glows[i]);
             if (!glow) continue;
-            const float h = glow->getContentSize().height;
+            // Smaller soft pictures stretched to their band along the field's edge.
+            const eng::Size size = glow->getContentSize();
+            if (size.width > 0 && size.height > 0) glow->setScale(kGlowSize.width / size.width, kGlowSize.height / size.height);
+            const float h = kGlowSize.height;
             glow->setPosition(eng::Vec2(field.width / 2, i == 0 ? field.height - h / 2 : h / 2));
             glow->setOpacity(0);
             glow->setName("backdropGlow");

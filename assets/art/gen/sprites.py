@@ -190,11 +190,13 @@ def add10():
 
 
 def flash():
-    # Drawn with the lighten blend over the level: the bright core whitens, the rim only tints.
-    s = k.Svg(1280, 960)
+    # Drawn with the lighten blend over the level: the bright core whitens, the rim only tints. A soft
+    # gradient: a quarter of the field's width and height, stretched over the field, looks the same
+    # in a sixteenth of the memory.
+    s = k.Svg(320, 240)
     g = s.radial([(0, "#cfe6ff", 0.95), (0.35, "#6c9cd8", 0.7), (0.75, "#2a3c66", 0.4), (1, "#101828", 0.2)],
                  cx=0.5, cy=0.45, r=0.7)
-    s.add(k.rect(0, 0, 1280, 960, fill=g))
+    s.add(k.rect(0, 0, 320, 240, fill=g))
     return s.text()
 
 
