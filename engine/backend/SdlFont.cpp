@@ -261,13 +261,32 @@ Texture* Font::textureFor(const std::string& text, const TextStyle& style) {
     if (img.empty()) return nullptr;
     RefPtr<Texture> t(Texture::createWithImage(std::move(img), "text:" + text));
     lru_.push_front({text, style, t});
-    while (lru_.size() > capacity_) lru_.pop_back();
+    trimCache();
     return t.get();
+}
+
+void Font::trimCache() {
+    // A text is in use while a node holds its texture besides the cache.
+    auto unused = [](const Entry& e) { return e.texture->getReferenceCount() == 1; };
+    std::size_t unusedBytes = 0;
+    for (const Entry& e : lru_)
+        if (unused(e)) unusedBytes += e.texture->getMemoryBytes();
+    for (auto it = lru_.end(); it != lru_.begin() && (unusedBytes > unusedBudget_ || lru_.size() > capacity_);) {
+        --it;
+        if (unused(*it)) unusedBytes -= it->texture->getMemoryBytes();
+        else if (lru_.size() <= capacity_) continue;  // shown: dropping it here would free nothing
+        it = lru_.erase(it);
+    }
+}
+
+void Font::setUnusedBudget(std::size_t bytes) {
+    unusedBudget_ = bytes;
+    trimCache();
 }
 
 void Font::setCacheCapacity(std::size_t entries) {
     capacity_ = std::max<std::size_t>(1, entries);
-    while (lru_.size() > capacity_) lru_.pop_back();
+    trimCache();
 }
 
 void Font::clearCache() { lru_.clear(); }

@@ -46,7 +46,11 @@ public:
     // The font file fontconfig picks for a family that must show every character of text.
     static std::string findFontFile(const std::string& family, const std::string& text);
 
+    // At most this many texts cached, in use or not.
     void setCacheCapacity(std::size_t entries);
+    // Bytes the texts nothing shows any more may keep (oldest go first): a score or a counter that
+    // changes every frame is a new text each time, and a long session must not pile them up.
+    void setUnusedBudget(std::size_t bytes);
     std::size_t getCachedTextCount() const { return lru_.size(); }
     std::size_t getMemoryBytes() const;
     void clearCache();
@@ -60,7 +64,9 @@ private:
     };
     std::unique_ptr<Faces> faces_;
     std::list<Entry> lru_;  // most recent first
+    void trimCache();
     std::size_t capacity_ = 512;
+    std::size_t unusedBudget_ = std::size_t(1) << 20;
 };
 
 }  // namespace eng

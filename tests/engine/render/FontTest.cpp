@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "engine/base/Ref.h"
 #include "engine/render/Font.h"
@@ -129,6 +130,35 @@ TEST_F(FontTest, RenderedTextIsCachedUntilPushedOut) {
     font.setCacheCapacity(1);
     EXPECT_EQ(font.getCachedTextCount(), 1u);
     EXPECT_EQ(font.textureFor("", s), nullptr);
+}
+
+// A counter that changes every frame makes a new text each time. Texts nothing shows any more keep
+// at most the budget's bytes, oldest going first; a text still shown stays cached however old, and a
+// text used again comes back as the same texture.
+TEST_F(FontTest, TextsNothingShowsKeepAtMostTheBudgetAndShownOnesStay) {
+    TextStyle s;
+    s.fontSize = 20;
+    RefPtr<Texture> shown(font.textureFor("Best", s));
+    ASSERT_TRUE(shown);
+    const std::size_t one = font.textureFor("0/3710", s)->getMemoryBytes();
+    ASSERT_GT(one, 0u);
+    const std::size_t budget = one * 10;
+    font.setUnusedBudget(budget);
+    auto unusedBytes = [&] { return font.getMemoryBytes() - shown->getMemoryBytes(); };
+    for (int i = 1; i <= 300; ++i) {
+        font.textureFor(std::to_string(i) + "/3710", s);
+        AutoreleasePool::current().drain();  // the frame ends: nothing holds the counter's old text
+        ASSERT_LE(unusedBytes(), budget + 2 * one) << "after " << i << " counter texts";
+    }
+    EXPECT_LT(font.getCachedTextCount(), 30u);
+    EXPECT_GT(font.getCachedTextCount(), 5u) << "the budget still keeps some";
+    EXPECT_EQ(font.textureFor("Best", s), shown.get()) << "a shown text is never pushed out";
+    Texture* recent = font.textureFor("300/3710", s);
+    EXPECT_EQ(font.textureFor("300/3710", s), recent);
+    // No budget at all: only texts still shown stay.
+    font.setUnusedBudget(0);
+    EXPECT_EQ(font.getCachedTextCount(), 1u);
+    EXPECT_EQ(font.textureFor("Best", s), shown.get());
 }
 
 TEST_F(FontTest, MultiLineTextStacksAndAligns) {
