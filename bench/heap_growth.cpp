@@ -14,6 +14,7 @@
 
 #include "engine/render/MediaCaches.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/LayoutCache.h"
 #include "engine/testing/Stepper.h"
 #include "game/play/GameScene.h"
 #include "tools/autoplay/AutoPlayer.h"
@@ -57,6 +58,14 @@ void HeapOverManyLevels(benchmark::State& state) {
             stepper.step(120);  // the end dialog, when there is one
             d->resetKeepingMedia();
             heap.push_back(heapMb());
+            eng::MediaCaches* m = d->getMediaCaches();
+            if (std::getenv("ORBELA_HEAP_DETAIL"))
+                std::printf("level %d heap %.2f tex %.2f MB (%zu) texts %zu %.2f MB frames %zu layouts %zu\n", id, heap.back(),
+                            m->textureBytes() / 1048576.0, m->textures.getTextureCount(), m->font.getCachedTextCount(),
+                            m->font.getMemoryBytes() / 1048576.0, m->frames.getSpriteFrameCount(), d->getLayoutCache()->size());
+            if (std::getenv("ORBELA_HEAP_DETAIL") && (i + 1 == kWarmLevels || i + 1 == levels))
+                for (const auto& [name, bytes] : m->textures.getMemoryByTexture())
+                    std::printf("    %8.2f MB  %s\n", bytes / 1048576.0, name.c_str());
         }
     }
     const double warm = heap.size() > kWarmLevels ? heap[kWarmLevels - 1] : heap.front();
