@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desktop/DemoScene.h"
+#include "desktop/HeadlessRun.h"
 #include "desktop/HostSession.h"
 #include "desktop/LauncherOptions.h"
 #include "desktop/LevelLauncher.h"
@@ -73,31 +74,10 @@ int runHeadless(const Options& o, const TouchScript& touches) {
     AppDelegate app;
     eng::AppLifecycle lifecycle(&app);
     if (!startFirstScene(o, lifecycle, w, h)) return 1;
-    if (o.saveEvery > 0) {
-        std::error_code ec;
-        std::filesystem::create_directories(o.saveDir, ec);
-    }
-    long frames = o.frames >= 0 ? o.frames : 120;
-    long drawn = 0;
-    int rc = 0;
-    // Only the frames that are saved are drawn: the rest run at the speed of the game's logic.
-    for (long i = 1; i <= frames; ++i) {
-        const bool save = isFrameSaved(o, i, frames);
-        d->setRenderer(save ? &surface->getRenderer() : nullptr);
-        touches.deliver(i, d);
-        LoginScene::deliverHostEntries(float(d->getAnimationInterval()));
-        d->mainLoop(float(d->getAnimationInterval()));
-        if (!save) continue;
-        ++drawn;
-        if (o.saveEvery > 0 && i % o.saveEvery == 0) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/frame_%06ld.png", i);
-            if (!surface->savePng(o.saveDir + name)) rc = 1;
-        }
-    }
-    d->setRenderer(nullptr);
-    std::printf("ORBELA: ran %ld frames headless (%dx%d), drew %ld", frames, w, h, drawn);
-    if (drawn) std::printf(", %d draw calls in the last drawn", surface->getRenderer().getLastFrameStats().drawCalls);
+    const HeadlessRun run = runHeadlessFrames(o, touches, *surface);
+    int rc = run.savesFailed ? 1 : 0;
+    std::printf("ORBELA: ran %ld frames headless (%dx%d), drew %ld", run.frames, w, h, run.drawn);
+    if (run.drawn) std::printf(", %d draw calls in the last drawn", run.lastDrawCalls);
     std::printf("\n");
     if (o.saveEvery > 0) std::printf("ORBELA: saved every %ld-th frame into %s\n", o.saveEvery, o.saveDir.c_str());
     if (!o.savePng.empty()) {
