@@ -1,16 +1,21 @@
 // The launcher's command line and its touch scripts, replayed into the real director.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "desktop/HeadlessRun.h"
 #include "desktop/LauncherOptions.h"
 #include "desktop/TouchScript.h"
+#include "engine/backend/HeadlessSurface.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Stepper.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -193,6 +198,59 @@ TEST(TouchScript, DeliversEachEventAtTheStartOfItsFrame) {
     EXPECT_EQ(seen[3].kind, 'u');
     EXPECT_EQ(seen[3].id, 3);
     d->reset();
+}
+
+TEST(HeadlessRun, RunsEveryFrameWithItsTouchesAndDrawsOnlyTheSavedOnes) {
+    eng::Director* d = eng::Director::getInstance();
+    d->reset();
+    auto surface = eng::HeadlessSurface::create(64, 36);
+    ASSERT_TRUE(surface);
+    test::TempDir dir;
+    struct Case {
+        long saveEvery;
+        bool last;
+        long drawn;
+        std::vector<std::string> files;
+    } cases[] = {
+        {0, false, 0, {}},
+        {0, true, 1, {}},
+        {2, false, 2, {"frame_000002.png", "frame_000004.png"}},
+        {2, true, 3, {"frame_000002.png", "frame_000004.png"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        eng::Scene* scene = eng::Scene::create();
+        d->runWithScene(scene);
+        long updates = 0;
+        std::vector<long> touchedAt;
+        scene->schedule([&](float) { ++updates; }, "count");
+        auto* listener = eng::EventListenerTouchAllAtOnce::create();
+        listener->onTouchesBegan = [&](const std::vector<eng::Touch*>&) { touchedAt.push_back(updates); };
+        d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+        TouchScript script;
+        std::string error;
+        ASSERT_TRUE(script.parse("3 down 1 10 10\n3 up 1 10 10\n5 down 2 20 20\n", error));
+        LauncherOptions o;
+        o.headless = true;
+        o.frames = 5;
+        o.saveEvery = c.saveEvery;
+        o.saveDir = dir / ("run" + std::to_string(n++));
+        if (c.last) o.savePng = dir / "last.png";
+        const HeadlessRun run = runHeadlessFrames(o, script, *surface);
+        EXPECT_EQ(run.frames, 5);
+        EXPECT_EQ(run.drawn, c.drawn) << c.saveEvery << " " << c.last;
+        EXPECT_FALSE(run.savesFailed);
+        EXPECT_EQ(updates, 5);
+        // Delivered at the start of frames 3 and 5, before their steps.
+        EXPECT_EQ(touchedAt, (std::vector<long>{2, 4}));
+        std::vector<std::string> files;
+        if (std::filesystem::is_directory(o.saveDir))
+            for (const auto& e : std::filesystem::directory_iterator(o.saveDir)) files.push_back(e.path().filename());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, c.files) << c.saveEvery << " " << c.last;
+        EXPECT_EQ(d->getRenderer(), nullptr);
+        d->reset();
+    }
 }
 
 }  // namespace
