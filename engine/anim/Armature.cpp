@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/MediaCaches.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 
@@ -58,25 +59,63 @@ void Armature::update(float dt) {
     animation_->update(dt);
 }
 
+const std::vector<Armature::Shown>& Armature::planned(const MovementData& movement, int frame) {
+    SpriteFrameCache* frames = Director::getInstance()->getSpriteFrameCache();
+    if (plan_.empty() || planGeneration_ != frames->getGeneration()) {
+        plan_.assign(data_->movements.size(), {});
+        planGeneration_ = frames->getGeneration();
+    }
+    const std::size_t m = std::size_t(&movement - data_->movements.data());
+    auto& movementPlan = plan_[m];
+    if (movementPlan.empty()) movementPlan.resize(movement.frames.size());
+    PlannedFrame& p = movementPlan[std::size_t(frame)];
+    if (p.ready) return p.parts;
+    p.ready = true;
+    for (const auto& [partName, d] : movement.frames[std::size_t(frame)]) {
+        Shown shown;
+        shown.bone = getBone(partName);
+        if (!shown.bone) continue;
+        shown.display = &d;
+        if (!d.frame.empty()) {
+            shown.frame = frames->getSpriteFrameByName(d.frame);
+        } else if (!d.file.empty()) {
+            // A picture packed into a sheet is a frame; otherwise the picture itself.
+            if (SpriteFrame* packed = frames->getSpriteFrameByName(d.file))
+                shown.frame = packed;
+            else
+                shown.texture = Director::getInstance()->getTextureCache()->addImage(d.file);
+        }
+        p.parts.push_back(std::move(shown));
+    }
+    return p.parts;
+}
+
 void Armature::showFrame(const MovementData& movement, int frame) {
     if (frame < 0 || frame >= int(movement.frames.size())) return;
-    for (const auto& [partName, d] : movement.frames[std::size_t(frame)]) {
-        Sprite* bone = getBone(partName);
-        if (!bone) continue;
+    // A movement of other data (never ours) has no plan: nothing of it can show.
+    if (data_->movements.empty() || &movement < data_->movements.data() ||
+        &movement >= data_->movements.data() + data_->movements.size())
+        return;
+    for (const Shown& s : planned(movement, frame)) {
+        Sprite* bone = s.bone;
+        const PartDisplay& d = *s.display;
         if (!d.frame.empty()) {
-            SpriteFrame* current = bone->getSpriteFrame();
-            SpriteFrame* wanted = Director::getInstance()->getSpriteFrameCache()->getSpriteFrameByName(d.frame);
-            if (!wanted) {
+            if (!s.frame) {
                 if (reported_.insert(d.frame).second)
                     Director::getInstance()->getMediaCaches()->missing.report(
                         "frame", d.frame, "animation: '" + data_->name + "' has no sprite frame '" + d.frame + "'");
-            } else if (wanted != current) {
-                bone->setSpriteFrame(wanted);
+            } else if (s.frame.get() != bone->getSpriteFrame()) {
+                bone->setSpriteFrame(s.frame.get());
             }
         } else if (!d.file.empty()) {
-            if (!bone->setTexture(d.file) && reported_.insert(d.file).second)
+            if (s.frame) {
+                bone->setSpriteFrame(s.frame.get());
+            } else if (s.texture) {
+                bone->setTexture(s.texture.get());
+            } else if (reported_.insert(d.file).second) {
                 Director::getInstance()->getMediaCaches()->missing.report(
                     "picture", d.file, "animation: '" + data_->name + "' has no picture '" + d.file + "'");
+            }
         }
         if (d.x || d.y) bone->setPosition(d.x.value_or(bone->getPositionX()), d.y.value_or(bone->getPositionY()));
         if (d.scaleX) bone->setScaleX(*d.scaleX);

@@ -96,8 +96,15 @@ void ArmatureAnimation::update(float dt) {
     std::vector<Pending> events;
     events.swap(pending_);
     for (const auto& e : events) {
+        if (!callback_) continue;
         // A copy: the call-back may replace itself.
-        if (auto cb = callback_) cb(owner_, e.type, e.movement);
+        auto cb = callback_;
+        cb(owner_, e.type, e.movement);
+    }
+    // The room goes back for the next events, unless a call-back queued some meanwhile.
+    if (pending_.empty()) {
+        events.clear();
+        pending_.swap(events);
     }
 }
 

@@ -130,7 +130,9 @@ bool SpriteFrameCache::addPictureToBand(const std::string& file, Texture* sheet)
 bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const { return sheets_.count(plist) != 0; }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (frame) frames_[name] = frame;
+    if (!frame) return;
+    frames_[name] = frame;
+    ++generation_;
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
@@ -138,18 +140,22 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    if (frames_.erase(name)) ++generation_;
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = sheets_.find(plist);
     if (it == sheets_.end()) return;
     for (const auto& n : it->second) frames_.erase(n);
     sheets_.erase(it);
+    ++generation_;
 }
 
 void SpriteFrameCache::removeAllSpriteFrames() {
     frames_.clear();
     sheets_.clear();
+    ++generation_;
 }
 
 }  // namespace eng

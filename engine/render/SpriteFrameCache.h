@@ -1,6 +1,7 @@
 #pragma once
 // Sprite frames by name, fed by sprite sheets (an XML property list naming its texture and frames).
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -45,6 +46,9 @@ public:
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeAllSpriteFrames();
     std::size_t getSpriteFrameCount() const { return frames_.size(); }
+    // Changes whenever a frame is added, replaced or removed: a holder of frames it looked up by
+    // name knows when to look again.
+    std::uint64_t getGeneration() const { return generation_; }
 
 private:
     bool loadSheetFile(const std::string& plist, const std::string& textureName);
@@ -53,6 +57,7 @@ private:
     TextureCache& textures_;
     TextureCache::PathResolver resolver_;
     int bandRows_ = 0;
+    std::uint64_t generation_ = 0;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     std::unordered_map<std::string, std::vector<std::string>> sheets_;
 };

@@ -4,6 +4,7 @@
 #include "engine/anim/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/support/EngineTest.h"
 
@@ -119,6 +120,78 @@ TEST_F(ArmatureNode, UnknownAnimationOrPictureLogsOnce) {
     stepper.step(20);
     eng::setLogSink(nullptr);
     EXPECT_EQ(lines.size(), 2u);
+}
+
+// "glow": a looping movement over a sheet frame, a picture packed into the sheet and a loose picture.
+const char* kGlow = R"({"format": "orbela-anim", "version": 1, "animations": [
+  {"name": "glow", "parts": [{"name": "core", "z": 0}, {"name": "halo", "z": 1}],
+   "movements": [{"name": "pulse", "loop": true, "frames": [
+      {"core": {"frame": "f0.png"}, "halo": {"file": "temp/halo.png"}},
+      {"core": {"frame": "f1.png"}, "halo": {"file": "temp/packed.png"}},
+      {"core": {"frame": "f2.png"}}]},
+     {"name": "back", "loop": true, "frames": [{"core": {"frame": "f2.png"}}, {"core": {"frame": "f0.png"}}]}]}]})";
+
+// The frames a part shows are looked up once and kept; whatever changes in the sprite frames (a
+// frame replaced, removed, added back) shows from the next frame shown on.
+TEST_F(ArmatureNode, KeptFramesFollowEveryChangeOfTheSpriteFrames) {
+    ASSERT_TRUE(director().getAnimationDataManager()->addAnimationText(kGlow, "glow.csb"));
+    auto* cache = director().getSpriteFrameCache();
+    eng::RefPtr<eng::Texture> halo = eng::Texture::createWithImage(eng::Image(4, 4, {255, 0, 0, 255}), "temp/halo.png");
+    director().getTextureCache()->addTexture("temp/halo.png", halo.get());
+    eng::RefPtr<eng::SpriteFrame> packed = eng::SpriteFrame::create(texture.get(), eng::Rect(0, 0, 5, 5));
+    cache->addSpriteFrame(packed.get(), "temp/packed.png");
+    std::vector<std::string> lines;
+    eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
+
+    Armature* a = Armature::create("glow");
+    ASSERT_NE(a, nullptr);
+    scene->addChild(a);
+    eng::Sprite* core = a->getBone("core");
+    eng::Sprite* haloBone = a->getBone("halo");
+    a->getAnimation()->play("pulse");
+    std::vector<eng::SpriteFrame*> shown;
+    auto run = [&](int frames) {
+        shown.clear();
+        for (int i = 0; i < frames; ++i) {
+            shown.push_back(core->getSpriteFrame());
+            stepper.step();
+        }
+    };
+    run(7);  // two rounds and a bit: kept frames show as looked up
+    EXPECT_EQ(shown, (std::vector<eng::SpriteFrame*>{frames[0], frames[1], frames[2], frames[0], frames[1], frames[2],
+                                                      frames[0]}));
+    EXPECT_EQ(haloBone->getSpriteFrame(), packed.get());
+
+    // Replaced under its name (the first one kept aside, to be put back later).
+    eng::RefPtr<eng::SpriteFrame> first(frames[2]);
+    eng::RefPtr<eng::SpriteFrame> fresh = eng::SpriteFrame::create(texture.get(), eng::Rect(20, 0, 10, 10));
+    cache->addSpriteFrame(fresh.get(), "f2.png");
+    run(3);
+    EXPECT_EQ(shown, (std::vector<eng::SpriteFrame*>{frames[1], fresh.get(), frames[0]}));
+    // Taken out: the part keeps what it showed, and the loss is said once.
+    cache->removeSpriteFrameByName("f2.png");
+    run(6);
+    EXPECT_EQ(shown, (std::vector<eng::SpriteFrame*>{frames[1], frames[1], frames[0], frames[1], frames[1], frames[0]}));
+    EXPECT_EQ(lines.size(), 1u);
+    // Back again, and the other movement over the same frames.
+    cache->addSpriteFrame(frames[2], "f2.png");
+    run(3);
+    EXPECT_EQ(shown, (std::vector<eng::SpriteFrame*>{frames[1], frames[2], frames[0]}));
+    a->getAnimation()->play("back");
+    run(4);
+    EXPECT_EQ(shown, (std::vector<eng::SpriteFrame*>{frames[2], frames[0], frames[2], frames[0]}));
+    eng::setLogSink(nullptr);
+
+    // The loose picture shows as itself: a halo of the first frame.
+    a->getAnimation()->play("pulse");
+    EXPECT_EQ(haloBone->getSpriteFrame(), nullptr);
+    EXPECT_EQ(haloBone->getTexture(), halo.get());
+    // Two nodes of one animation keep their own parts.
+    Armature* b = Armature::create("glow");
+    scene->addChild(b);
+    b->getAnimation()->play("back");
+    EXPECT_EQ(b->getBone("core")->getSpriteFrame(), frames[2]);
+    EXPECT_EQ(core->getSpriteFrame(), frames[0]);
 }
 
 }  // namespace
