@@ -151,6 +151,12 @@ struct Font::Faces {
 Font::Font() : faces_(std::make_unique<Faces>()) {}
 Font::~Font() = default;
 
+bool Font::prepare(const std::string& family, int size) {
+    return size > 0 && faces_->faceFor(family, size, "") != nullptr;
+}
+
+std::size_t Font::getOpenFaceCount() const { return faces_->open.size(); }
+
 std::string Font::findFontFile(const std::string& family, const std::string& text) {
     static bool ready = FcInit();
     if (!ready) return {};

@@ -43,6 +43,12 @@ public:
     // The texture for the text, from the cache when it was rendered before. Null for empty text.
     Texture* textureFor(const std::string& text, const TextStyle& style);
 
+    // Opens the family's face at that size now (fontconfig's answer and the font file read), so that
+    // the first text set in it later costs only its drawing. False when it cannot be opened.
+    bool prepare(const std::string& family, int size);
+    // Faces opened so far (a family at one size is one face).
+    std::size_t getOpenFaceCount() const;
+
     // The font file fontconfig picks for a family that must show every character of text.
     static std::string findFontFile(const std::string& family, const std::string& text);
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -79,6 +80,32 @@ std::vector<std::string> LayoutCache::picturesOf(const std::string& path) {
                 }
                 self(v, self);
             }
+        } else if (j.is_array()) {
+            for (const json& v : j) self(v, self);
+        }
+    };
+    walk(*r, walk);
+    return out;
+}
+
+std::vector<int> LayoutCache::textSizesOf(const std::string& path) {
+    std::vector<int> out;
+    const json* r = root(path);
+    if (!r) return out;
+    // As the reader sets them: a text's "fontSize", a titled button's "titleSize", 24 points unsaid.
+    auto add = [&out](const json& node, const char* key) {
+        const json* v = node.contains(key) ? &node.at(key) : nullptr;
+        const int size = v && v->is_number() ? int(std::lround(v->get<double>())) : 24;
+        if (size > 0 && std::find(out.begin(), out.end(), size) == out.end()) out.push_back(size);
+    };
+    auto walk = [&](const json& j, auto& self) -> void {
+        if (j.is_object()) {
+            const auto type = j.find("type");
+            if (type != j.end() && type->is_string()) {
+                if (*type == "Text") add(j, "fontSize");
+                if (*type == "Button" && j.contains("title")) add(j, "titleSize");
+            }
+            for (const json& v : j) self(v, self);
         } else if (j.is_array()) {
             for (const json& v : j) self(v, self);
         }

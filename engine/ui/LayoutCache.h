@@ -26,6 +26,8 @@ public:
     std::vector<std::string> picturesOf(const std::string& path);
     // The picture file the first node of that name shows as its image; "" when there is none.
     std::string pictureOf(const std::string& path, const std::string& nodeName);
+    // The font sizes of a cached layout's texts and button titles.
+    std::vector<int> textSizesOf(const std::string& path);
     bool isCached(const std::string& path) const;
     std::size_t size() const { return docs_.size(); }
     void clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/particles/ParticleCache.h"
+#include "engine/render/Font.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -27,6 +28,9 @@ const char* const kSheetPictures[] = {"temp/scorenum.png", "temp/add10.png", "te
 constexpr const char* kSheetFrame = "shadow.png";
 const char* const kPlayParticles[] = {"particles/fire.plist"};
 const char* const kPlayLayouts[] = {"Ui/Combox.csb"};
+
+// Sizes the popups' titles are set in beside their layouts' texts (win, fail and its score line, shop).
+const int kPopupTitleSizes[] = {34, 30, 26};
 
 const PopupStyle* const kPlayPopups[] = {&popups::kWinDialog,     &popups::kGameOverLayer, &popups::kResurrection,
                                          &popups::kGamePauseLayer, &popups::kLevelUpDialog, &popups::kBuyDialog};
@@ -51,6 +55,8 @@ void startPicture(const std::string& name) {
 void startLayout(const std::string& layout) {
     eng::ui::LayoutCache* layouts = eng::Director::getInstance()->getLayoutCache();
     for (const std::string& picture : layouts->picturesOf(layout)) startPicture(picture);
+    // The first text of a size opens its face (fontconfig, the font file): done now, not as a dialog opens.
+    for (int size : layouts->textSizesOf(layout)) eng::Director::getInstance()->getFont()->prepare("", size);
 }
 
 }  // namespace
@@ -88,6 +94,7 @@ void preloadPlayMedia() {
     }
     for (const char* layout : kPlayLayouts) startLayout(layout);
     for (const char* picture : kPlayPictures) startPicture(picture);
+    for (int size : kPopupTitleSizes) d->getFont()->prepare("", size);
     for (const char* file : kPlayParticles) d->getParticleCache()->get(file);
 }
 
