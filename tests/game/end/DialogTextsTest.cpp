@@ -3,26 +3,17 @@
 // folder, each dialog is kept there as dialog_<name>_<language>.png.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/RecordingAudio.h"
-#include "engine/backend/HeadlessSurface.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/Stepper.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "game/chain/RandomEngine.h"
 #include "game/data/swCsvMgr.h"
 #include "game/play/GameOverLayer.h"
 #include "game/play/GamePauseLayer.h"
@@ -33,9 +24,7 @@
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/BuyDialog.h"
 #include "game/screens/LevelUpDialog.h"
-#include "game/sound/SoundManager.h"
-#include "game/support/ShippedTree.h"
-#include "support/TempDir.h"
+#include "game/support/ShippedFixture.h"
 
 namespace {
 
@@ -45,33 +34,16 @@ struct Language {
     const char* country;
 };
 
-class DialogTexts : public ::testing::Test {
+class DialogTexts : public shipped::ShippedTest {
 protected:
     void SetUp() override {
-        director = eng::Director::getInstance();
-        director->reset();
-        if (!shipped::isBuilt()) GTEST_SKIP() << "no runtime tree at " << ORBELA_ASSET_ROOT;
-        savedRoot = shipped::load(director);
-        if (HasFailure()) return;
-        store = std::make_unique<eng::KeyValueStore>((std::filesystem::path(dir.path()) / "profile.db").string());
-        PlayerInfo::Services services;
-        services.store = store.get();
-        services.levels = swCsvMgr::getInstance()->GetCsvLevel();
-        PlayerInfo::setInstance(new PlayerInfo(services));
+        ShippedTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
         PlayerInfo::getInstance()->init();
-        SoundManager::getInstance()->setAudioEngine(&audio);
-        orbela::testing::reseedRandomEngine(7);
-        surface = eng::HeadlessSurface::create(1280, 720);
-        ASSERT_NE(surface, nullptr);
-        if (const char* folder = std::getenv("ORBELA_SAVE_FRAMES")) saveTo = folder;
     }
     void TearDown() override {
         swCsvMgr::getInstance()->GetCsvLanguage()->setLocaleSource({}, {});
-        SoundManager::getInstance()->setAudioEngine(nullptr);
-        director->reset();
-        PlayerInfo::setInstance(nullptr);
-        store.reset();
-        if (!savedRoot.empty()) director->getFileUtils()->setAssetRoot(savedRoot);
+        ShippedTest::TearDown();
     }
 
     static void speak(const Language& l) {
@@ -79,12 +51,6 @@ protected:
         const std::string country = l.country;
         swCsvMgr::getInstance()->GetCsvLanguage()->setLocaleSource([chinese] { return chinese; },
                                                                     [country] { return country; });
-    }
-    void save(const std::string& name) {
-        director->setRenderer(&surface->getRenderer());
-        stepper.step(1);
-        director->setRenderer(nullptr);
-        if (!saveTo.empty()) surface->savePng(saveTo + "/" + name + ".png");
     }
     static eng::Rect worldBox(const eng::Node* n) {
         return n->getNodeToWorldTransform().applyToRect(eng::Rect(eng::Vec2(), n->getContentSize()));
@@ -98,15 +64,6 @@ protected:
         if (auto* b = dynamic_cast<eng::ui::Button*>(n)) out.push_back(b);
         for (eng::Node* c : n->getChildren()) visibleButtons(c, out);
     }
-
-    eng::Director* director = nullptr;
-    eng::RecordingAudio audio;
-    eng::Stepper stepper;
-    std::unique_ptr<eng::HeadlessSurface> surface;
-    std::string saveTo;
-    std::string savedRoot;
-    test::TempDir dir;
-    std::unique_ptr<eng::KeyValueStore> store;
 };
 
 TEST_F(DialogTexts, EveryDialogSaysWhatHappenedInTheDevicesLanguage) {
@@ -129,19 +86,17 @@ TEST_F(DialogTexts, EveryDialogSaysWhatHappenedInTheDevicesLanguage) {
         speak(language);
         for (const Dialog& d : dialogs) {
             SCOPED_TRACE(std::string(d.name) + " in " + language.name);
-            eng::Scene* scene = GameScene::createScene(1001);
-            ASSERT_NE(scene, nullptr);
-            director->runWithScene(scene);
-            auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+            auto* level = openLevel(1001);
             ASSERT_NE(level, nullptr);
             level->score = 1234;
             PlayerInfo::getInstance()->addLoveWithOutLimit(10 - PlayerInfo::getInstance()->getLove());
             stepper.step(2);
             eng::Node* dialog = d.open(level);
             ASSERT_NE(dialog, nullptr);
-            (std::string(d.name) == "pause" ? static_cast<eng::Node*>(level) : scene)->addChild(dialog, 1000);
+            eng::Node* under = std::string(d.name) == "pause" ? static_cast<eng::Node*>(level) : director->getRunningScene();
+            under->addChild(dialog, 1000);
             stepper.step(60);
-            save(std::string("dialog_") + d.name + "_" + language.name);
+            frame(std::string("dialog_") + d.name + "_" + language.name);
 
             const std::string expected = swCsvMgr::getInstance()->GetCsvLanguage()->getByID(d.title);
             ASSERT_FALSE(expected.empty()) << "the table has text " << d.title;
@@ -188,13 +143,10 @@ TEST_F(DialogTexts, TheLevelPlateAndTheExperienceStarSpeakTheDevicesLanguage) {
     for (const Language& language : languages) {
         SCOPED_TRACE(language.name);
         speak(language);
-        eng::Scene* scene = GameScene::createScene(1680);
-        ASSERT_NE(scene, nullptr);
-        director->runWithScene(scene);
-        auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+        auto* level = openLevel(1680);
         ASSERT_NE(level, nullptr);
         stepper.step(2);
-        save(std::string("hud_") + language.name);
+        frame(std::string("hud_") + language.name);
         eng::Node* plate = level->playField->findDescendantByName("Image_9");
         ASSERT_NE(plate, nullptr);
         auto* word = dynamic_cast<eng::ui::Text*>(plate->getChildByName("level_title"));
@@ -209,9 +161,9 @@ TEST_F(DialogTexts, TheLevelPlateAndTheExperienceStarSpeakTheDevicesLanguage) {
 
         WinDialog* win = WinDialog::create(level->levelId, 4321, 30, 40);
         ASSERT_NE(win, nullptr);
-        scene->addChild(win, 1000);
+        director->getRunningScene()->addChild(win, 1000);
         stepper.step(60);
-        save(std::string("win_star_") + language.name);
+        frame(std::string("win_star_") + language.name);
         auto* star = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(win, "exp_title"));
         ASSERT_NE(star, nullptr);
         ASSERT_FALSE(table->getByID(popuptexts::kWinExp).empty());

@@ -3,27 +3,14 @@
 // buying lives. With ORBELA_SAVE_FRAMES set to a folder, the frames are left there as PNG.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/anim/AnimationDataManager.h"
-#include "engine/audio/RecordingAudio.h"
-#include "engine/backend/HeadlessSurface.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/render/SheetArchive.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/Stepper.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ListView.h"
 #include "game/chain/GameLine.h"
 #include "game/chain/MapData.h"
-#include "game/chain/RandomEngine.h"
 #include "game/data/swCsvMgr.h"
 #include "game/play/GameOverLayer.h"
 #include "game/play/GameScene.h"
@@ -32,48 +19,21 @@
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/BuyDialog.h"
 #include "game/screens/LevelUpDialog.h"
-#include "game/sound/SoundManager.h"
-#include "game/support/ShippedTree.h"
-#include "support/TempDir.h"
+#include "game/support/ShippedFixture.h"
 
 namespace {
 
-class EndFlow : public ::testing::Test {
+class EndFlow : public shipped::ShippedTest {
 protected:
     void SetUp() override {
-        director = eng::Director::getInstance();
-        director->reset();
-        if (!shipped::isBuilt()) GTEST_SKIP() << "no runtime tree at " << ORBELA_ASSET_ROOT;
-        savedRoot = shipped::load(director);
-        if (HasFailure()) return;
-        swCsvMgr* tables = swCsvMgr::getInstance();
-        store = std::make_unique<eng::KeyValueStore>((std::filesystem::path(dir.path()) / "profile.db").string());
-        PlayerInfo::Services services;
-        services.store = store.get();
-        services.levels = tables->GetCsvLevel();
-        PlayerInfo::setInstance(new PlayerInfo(services));
+        ShippedTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
         PlayerInfo::getInstance()->init();
-        SoundManager::getInstance()->setAudioEngine(&audio);
-        orbela::testing::reseedRandomEngine(7);
-        surface = eng::HeadlessSurface::create(1280, 720);
-        ASSERT_NE(surface, nullptr);
-        if (const char* folder = std::getenv("ORBELA_SAVE_FRAMES")) saveTo = folder;
-    }
-    void TearDown() override {
-        SoundManager::getInstance()->setAudioEngine(nullptr);
-        director->reset();
-        PlayerInfo::setInstance(nullptr);
-        store.reset();
-        if (!savedRoot.empty()) director->getFileUtils()->setAssetRoot(savedRoot);
     }
 
     // Draws the next frame; keeps it as PNG when asked. Returns the colour at a window point.
     eng::Color4B frame(const std::string& name, eng::Vec2 probe = {640, 360}) {
-        director->setRenderer(&surface->getRenderer());
-        stepper.step(1);
-        director->setRenderer(nullptr);
-        if (!saveTo.empty()) surface->savePng(saveTo + "/" + name + ".png");
-        eng::Image pixels = surface->readPixels();
+        eng::Image pixels = ShippedTest::frame(name);
         return pixels.at(static_cast<int>(probe.x), 719 - static_cast<int>(probe.y));
     }
     void tap(eng::Node* root, const char* name) {
@@ -82,23 +42,8 @@ protected:
         stepper.tap(w->convertToWorldSpaceAR(eng::Vec2()));
         stepper.step(3);
     }
-    GameScene* openLevel(int id) {
-        eng::Scene* scene = GameScene::createScene(id);
-        if (!scene) return nullptr;
-        director->runWithScene(scene);
-        return dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
-    }
     eng::Node* child(const char* name) const { return director->getRunningScene()->getChildByName(name); }
     static bool differs(eng::Color4B a, eng::Color4B b) { return a.r != b.r || a.g != b.g || a.b != b.b; }
-
-    eng::Director* director = nullptr;
-    eng::RecordingAudio audio;
-    eng::Stepper stepper;
-    std::unique_ptr<eng::HeadlessSurface> surface;
-    std::string saveTo;
-    std::string savedRoot;
-    test::TempDir dir;
-    std::unique_ptr<eng::KeyValueStore> store;
 };
 
 TEST_F(EndFlow, LoseContinueWithGoldLoseAgainFailOverlay) {

@@ -4,13 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "engine/anim/AnimationDataManager.h"
-#include "engine/audio/RecordingAudio.h"
-#include "engine/backend/HeadlessSurface.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -18,51 +13,26 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/testing/Stepper.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/chain/Ball.h"
 #include "game/chain/GameLine.h"
-#include "game/chain/RandomEngine.h"
 #include "game/data/swCsvMgr.h"
 #include "game/play/Emitter.h"
 #include "engine/anim/Armature.h"
 #include "game/play/GameScene.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/sound/SoundManager.h"
-#include "game/support/ShippedTree.h"
+#include "game/support/ShippedFixture.h"
 #include "support/TempDir.h"
 
 namespace {
 
-class ShippedLevel : public ::testing::Test {
+class ShippedLevel : public shipped::ShippedTest {
 protected:
     void SetUp() override {
-        director = eng::Director::getInstance();
-        director->reset();
-        if (!shipped::isBuilt()) GTEST_SKIP() << "no runtime tree at " << ORBELA_ASSET_ROOT;
-        savedRoot = shipped::load(director);
-        if (HasFailure()) return;
-        SoundManager::getInstance()->setAudioEngine(&audio);
-        orbela::testing::reseedRandomEngine(7);
-        surface = eng::HeadlessSurface::create(1280, 720);
-        if (const char* dir = std::getenv("ORBELA_SAVE_FRAMES")) {
-            saveTo = dir;
-            // Pictures for a person to look at want the ball colours the home screen sets up.
-            PlayerInfo::getInstance()->init();
-        }
-    }
-    void TearDown() override {
-        SoundManager::getInstance()->setAudioEngine(nullptr);
-        director->reset();
-        if (!savedRoot.empty()) director->getFileUtils()->setAssetRoot(savedRoot);
-    }
-
-    void save(const char* name) {
-        if (saveTo.empty() || !surface) return;
-        director->setRenderer(&surface->getRenderer());
-        stepper.step(1);
-        director->setRenderer(nullptr);
-        surface->savePng(saveTo + "/" + name);
+        ShippedTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        // Pictures for a person to look at want the ball colours the home screen sets up.
+        if (!saveTo.empty()) PlayerInfo::getInstance()->init();
     }
 
     // A chain ball that the aim from the shooter reaches first and that has a touching neighbour of
@@ -85,19 +55,10 @@ protected:
         return nullptr;
     }
 
-    eng::Director* director = nullptr;
-    eng::RecordingAudio audio;
-    eng::Stepper stepper;
-    std::unique_ptr<eng::HeadlessSurface> surface;
-    std::string saveTo;
-    std::string savedRoot;
 };
 
 TEST_F(ShippedLevel, ABlastGoesWhenItEndsAndDiesWithALevelLeftMidWay) {
-    eng::Scene* scene = GameScene::createScene(1001);
-    ASSERT_NE(scene, nullptr);
-    director->runWithScene(scene);
-    auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+    auto* level = openLevel(1001);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::Rolling; }, 1200));
     GameLine* line = level->lines[0];
@@ -125,14 +86,11 @@ TEST_F(ShippedLevel, ABlastGoesWhenItEndsAndDiesWithALevelLeftMidWay) {
 }
 
 TEST_F(ShippedLevel, AimedShotsBurstGroupsAndTheScoreShows) {
-    eng::Scene* scene = GameScene::createScene(1001);
-    ASSERT_NE(scene, nullptr);
-    director->runWithScene(scene);
-    auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+    auto* level = openLevel(1001);
     ASSERT_NE(level, nullptr);
-    save("start.png");
+    keep("start");
     ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::Rolling; }, 1200));
-    save("mid.png");
+    keep("mid");
 
     Emitter* shooter = level->emitters[0];
     int shots = 0;
@@ -154,7 +112,7 @@ TEST_F(ShippedLevel, AimedShotsBurstGroupsAndTheScoreShows) {
     ASSERT_TRUE(stepper.stepUntil([&] { return level->shownScore == level->score; }, 300));
     ASSERT_NE(level->scoreText, nullptr);
     EXPECT_EQ(level->scoreText->getString(), std::to_string(level->score));
-    save("burst.png");
+    keep("burst");
     EXPECT_EQ(audio.effectPlayCount("Sound/sheji.mp3"), shots);
 }
 
@@ -174,10 +132,7 @@ struct Captured {
 // the layout's own picture of it fails too) the level looks bare, but its shooter stands where it
 // does with the picture and shots burst groups as ever; the picture is one log line.
 TEST_F(ShippedLevel, AMissingBackgroundLeavesAPlayableLevelAndOneLine) {
-    eng::Scene* reference = GameScene::createScene(1001);
-    ASSERT_NE(reference, nullptr);
-    director->runWithScene(reference);
-    auto* level1 = dynamic_cast<GameScene*>(reference->getChildByName("GameScene"));
+    auto* level1 = openLevel(1001);
     ASSERT_NE(level1, nullptr);
     const eng::Vec2 shooterAt = level1->emitters[0]->getEmitterWorldPos();
     const std::string background = level1->getRecord()->background;
@@ -189,10 +144,7 @@ TEST_F(ShippedLevel, AMissingBackgroundLeavesAPlayableLevelAndOneLine) {
     const std::vector<std::string> paths = director->getFileUtils()->getSearchPaths();
     director->getFileUtils()->addSearchPath(damaged.path(), true);
     Captured log;
-    eng::Scene* scene = GameScene::createScene(1001);
-    ASSERT_NE(scene, nullptr);
-    director->runWithScene(scene);
-    auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+    auto* level = openLevel(1001);
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->emitters.size(), 1u);
     Emitter* shooter = level->emitters[0];

@@ -7,20 +7,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/RecordingAudio.h"
 #include "engine/backend/HeadlessSurface.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventListener.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/Stepper.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -32,30 +26,18 @@
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/BuyDialog.h"
 #include "game/screens/MainScene.h"
-#include "game/sound/SoundManager.h"
-#include "game/support/ShippedTree.h"
-#include "support/TempDir.h"
+#include "game/support/ShippedFixture.h"
 
 namespace {
 
 constexpr int kBack = 6;
 
-class LevelSelect : public ::testing::Test {
+class LevelSelect : public shipped::ShippedTest {
 protected:
     void SetUp() override {
-        director = eng::Director::getInstance();
-        director->reset();
-        if (!shipped::isBuilt()) GTEST_SKIP() << "no runtime tree at " << ORBELA_ASSET_ROOT;
-        savedRoot = shipped::load(director);
-        if (HasFailure()) return;
+        ShippedTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
         swCsvMgr::getInstance()->GetCsvLanguage()->setLocaleSource([] { return false; }, [] { return std::string(); });
-        SoundManager::getInstance()->setAudioEngine(&audio);
-        store = std::make_unique<eng::KeyValueStore>((std::filesystem::path(dir.path()) / "profile.db").string());
-        PlayerInfo::Services services;
-        services.store = store.get();
-        services.levels = swCsvMgr::getInstance()->GetCsvLevel();
-        services.clock = [] { return std::time_t(1773489600); };
-        PlayerInfo::setInstance(new PlayerInfo(services));
         LoginScene::setHost(&host);
         LoginScene::setScreenFactory(&screens);
         home = eng::Scene::create();
@@ -66,11 +48,11 @@ protected:
     void TearDown() override {
         LoginScene::setHost(nullptr);
         LoginScene::setScreenFactory(nullptr);
-        SoundManager::getInstance()->setAudioEngine(nullptr);
-        director->reset();
-        PlayerInfo::setInstance(nullptr);
-        store.reset();
-        if (!savedRoot.empty()) director->getFileUtils()->setAssetRoot(savedRoot);
+        swCsvMgr::getInstance()->GetCsvLanguage()->setLocaleSource({}, {});
+        ShippedTest::TearDown();
+    }
+    std::function<std::time_t()> profileClock() const override {
+        return [] { return std::time_t(1773489600); };
     }
 
     static PlayerInfo* player() { return PlayerInfo::getInstance(); }
@@ -105,26 +87,10 @@ protected:
         for (const auto& c : host.calls) n += c == call;
         return n;
     }
-    void save(const char* name) {
-        const char* folder = std::getenv("ORBELA_SAVE_FRAMES");
-        if (!folder) return;
-        if (!surface) surface = eng::HeadlessSurface::create(1280, 720);
-        director->setRenderer(&surface->getRenderer());
-        stepper.step(1);
-        director->setRenderer(nullptr);
-        surface->savePng(std::string(folder) + "/" + name);
-    }
 
-    eng::Director* director = nullptr;
-    std::string savedRoot;
-    eng::RecordingAudio audio;
-    test::TempDir dir;
-    std::unique_ptr<eng::KeyValueStore> store;
     ScriptedHost host;
     GameScreens screens;
     eng::Scene* home = nullptr;
-    eng::Stepper stepper;
-    std::unique_ptr<eng::HeadlessSurface> surface;
 };
 
 TEST_F(LevelSelect, AFreshProfileOpensOnLevelOneBrightAndMarkedTheRestLocked) {
@@ -158,7 +124,7 @@ TEST_F(LevelSelect, AFreshProfileOpensOnLevelOneBrightAndMarkedTheRestLocked) {
     EXPECT_EQ(player()->getLove(), 5);
     EXPECT_TRUE(host.calls.empty() || calls(HostCall("showCountfullAdv", 3, 1002)) == 0);
     EXPECT_EQ(child("BuyDialog"), nullptr);
-    save("levelselect_page1.png");
+    keep("levelselect_page1");
 }
 
 TEST_F(LevelSelect, AfterTheProfileStartUpEveryLevelIsOpenAndStartsWithoutALife) {
@@ -240,7 +206,7 @@ TEST_F(LevelSelect, TheLastLifeShowsZeroAtOnceAndTheLevelOpensASecondLater) {
     LoginScene::deliverHostEntries(1.0f / 60);
     ASSERT_TRUE(stepper.stepUntil([&] { return child("GameScene") != nullptr; }, 60));
     stepper.step(90);
-    save("levelselect_level.png");
+    keep("levelselect_level");
 }
 
 TEST_F(LevelSelect, WhileTheHeartFliesTapsAndTheBackKeyAreIgnored) {
@@ -307,7 +273,7 @@ TEST_F(LevelSelect, OnATwoToOneWindowTheHeaderIsCentredAndTheMapFillsTheWidth) {
     EXPECT_NEAR(where(select->levelButton(1377)).x, 780, 1.0f);
     if (std::getenv("ORBELA_SAVE_FRAMES")) {
         surface = eng::HeadlessSurface::create(1560, 720);
-        save("levelselect_wide.png");
+        keep("levelselect_wide");
     }
     director->setFrameSize(1280, 720);
     director->setDesignResolutionSize(1280, 720, eng::ResolutionPolicy::FIXED_HEIGHT);
@@ -362,7 +328,7 @@ TEST_F(LevelSelect, ThePageOfLevel377ShowsInTheMiddleWhenItIsTheNextToPlay) {
     EXPECT_NEAR(where(select->levelButton(1377)).x, 640, 1.0f);
     EXPECT_TRUE(select->levelButton(1376)->isBright());
     EXPECT_FALSE(select->levelButton(1378)->isBright());
-    save("levelselect_page20.png");
+    keep("levelselect_page20");
 }
 
 TEST_F(LevelSelect, TheHeaderFollowsTheProfileAndTheHomeScreensCountdown) {
