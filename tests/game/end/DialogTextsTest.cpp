@@ -93,7 +93,8 @@ TEST_F(DialogTexts, EveryDialogSaysWhatHappenedInTheDevicesLanguage) {
             stepper.step(2);
             eng::Node* dialog = d.open(level);
             ASSERT_NE(dialog, nullptr);
-            eng::Node* under = std::string(d.name) == "pause" ? static_cast<eng::Node*>(level) : director->getRunningScene();
+            eng::Node* under = director->getRunningScene();
+            if (std::string(d.name) == "pause") under = level;
             under->addChild(dialog, 1000);
             stepper.step(60);
             frame(std::string("dialog_") + d.name + "_" + language.name);

@@ -1,8 +1,9 @@
 #pragma once
 // A test on the shipped runtime tree (see ShippedTree.h): a profile on a store of its own, a recording
 // audio engine, the random engine at a fixed seed, shipped levels opened as the running scene, and
-// frames drawn headless on request, kept as PNG when ORBELA_SAVE_FRAMES names a folder. It skips when the tree is not built: a fixture built on it
-// returns from its own SetUp when IsSkipped() or HasFailure().
+// frames drawn headless on request, kept as PNG when ORBELA_SAVE_FRAMES names a folder. It skips when
+// the tree is not built: a fixture built on it returns from its own SetUp when IsSkipped() or
+// HasFailure().
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,7 +39,8 @@ protected:
         if (!isBuilt()) GTEST_SKIP() << "no runtime tree at " << ORBELA_ASSET_ROOT;
         savedRoot = load(director);
         if (HasFailure()) return;
-        store = std::make_unique<eng::KeyValueStore>((std::filesystem::path(dir.path()) / "profile.db").string());
+        const std::filesystem::path profile = std::filesystem::path(dir.path()) / "profile.db";
+        store = std::make_unique<eng::KeyValueStore>(profile.string());
         PlayerInfo::Services services;
         services.store = store.get();
         services.levels = swCsvMgr::getInstance()->GetCsvLevel();
