@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationDataManager.h"
 #include "engine/anim/ArmatureAnimation.h"
 #include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ using eng::MovementEventType;
 
 constexpr float kFrame = 1.0f / 60;
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() { eng::setLogSink([this](const std::string& l) { lines.push_back(l); }); }
-    ~LogCapture() { eng::setLogSink(nullptr); }
-};
+using test::LogCapture;
 
 // An animation "spin" with a 4-frame one-shot "burst" (2 ticks a frame), a 20-frame looped "front"
 // and a 20-frame "back".

@@ -4,6 +4,7 @@
 
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -11,11 +12,7 @@ using eng::AudioEngine;
 using eng::AudioEvent;
 using eng::RecordingAudio;
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() { eng::setLogSink([this](const std::string& l) { lines.push_back(l); }); }
-    ~LogCapture() { eng::setLogSink(nullptr); }
-};
+using test::LogCapture;
 
 void step(RecordingAudio& a, int frames) {
     for (int i = 0; i < frames; ++i) a.update(1.0f / 60);

@@ -8,6 +8,7 @@
 
 #include "engine/backend/SdlAudio.h"
 #include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -15,11 +16,7 @@ using eng::AudioEngine;
 using eng::SdlAudio;
 namespace fs = std::filesystem;
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() { eng::setLogSink([this](const std::string& l) { lines.push_back(l); }); }
-    ~LogCapture() { eng::setLogSink(nullptr); }
-};
+using test::LogCapture;
 
 // Asset names resolve against the fixture folder, as the game's names resolve against the asset tree.
 std::string fixture(const std::string& name) {

@@ -10,25 +10,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/KeyValueStore.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Catches log lines for the length of a test.
-struct LogCapture {
-    LogCapture() {
-        eng::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { eng::setLogSink(nullptr); }
-    std::vector<std::string> lines;
-};
+using test::LogCapture;
+using test::readAll;
 
 TEST(KeyValueStore, ABatchCommitsItsValuesTogetherWhenItEnds) {
     test::TempDir dir;

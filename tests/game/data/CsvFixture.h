@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "game/data/swCsvMgr.h"
+#include "support/LogCapture.h"
 
 struct CsvFiles {
     std::map<std::string, std::string> files;
@@ -20,16 +21,4 @@ struct CsvFiles {
     }
 };
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        eng::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { eng::setLogSink(nullptr); }
-    std::vector<std::string> containing(const std::string& part) const {
-        std::vector<std::string> found;
-        for (const auto& line : lines)
-            if (line.find(part) != std::string::npos) found.push_back(line);
-        return found;
-    }
-};
+using test::LogCapture;

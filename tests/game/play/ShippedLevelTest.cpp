@@ -22,6 +22,7 @@
 #include "game/play/GameScene.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/support/ShippedFixture.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -116,17 +117,7 @@ TEST_F(ShippedLevel, AimedShotsBurstGroupsAndTheScoreShows) {
     EXPECT_EQ(audio.effectPlayCount("Sound/sheji.mp3"), shots);
 }
 
-struct Captured {
-    Captured() {
-        eng::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~Captured() { eng::setLogSink(nullptr); }
-    int count(const std::string& part) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                               [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-    std::vector<std::string> lines;
-};
+using test::LogCapture;
 
 // The play field is laid out from its own size: without its background (the file damaged, so that
 // the layout's own picture of it fails too) the level looks bare, but its shooter stands where it
@@ -143,7 +134,7 @@ TEST_F(ShippedLevel, AMissingBackgroundLeavesAPlayableLevelAndOneLine) {
     damaged.write(background, "not a picture");
     const std::vector<std::string> paths = director->getFileUtils()->getSearchPaths();
     director->getFileUtils()->addSearchPath(damaged.path(), true);
-    Captured log;
+    LogCapture log;
     auto* level = openLevel(1001);
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->emitters.size(), 1u);
@@ -181,7 +172,7 @@ TEST_F(ShippedLevel, ALevelWhoseSheetDidNotLoadIsRefusedWithOneLine) {
     director->reset();
     director->getFileUtils()->setAssetRoot(ORBELA_ASSET_ROOT);
     director->getTextureCache()->setArchiveKey(eng::SheetKey{{1, 2, 3, 4}});  // the wrong key
-    Captured log;
+    LogCapture log;
     EXPECT_FALSE(director->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist"));
     EXPECT_EQ(GameScene::createScene(1001), nullptr);
     EXPECT_EQ(GameScene::createScene(1002), nullptr);
@@ -195,7 +186,7 @@ TEST_F(ShippedLevel, ALevelWhoseSheetDidNotLoadIsRefusedWithOneLine) {
 
 // Every miss of a picture, frame or sheet is said once per name, however often it is asked for.
 TEST_F(ShippedLevel, MissingMediaAreSaidOncePerNameAndKind) {
-    Captured log;
+    LogCapture log;
     for (int frame = 0; frame < 100; ++frame) {
         eng::Sprite::createWithSpriteFrameName("no_such_frame.png");
         eng::Sprite::create("temp/no_such_picture.png");

@@ -25,10 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::readAll;
 
 class SaveFailureNotice : public ::testing::Test {
 protected:
