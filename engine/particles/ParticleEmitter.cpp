@@ -111,10 +111,14 @@ void ParticleEmitter::update(float dt, Vec2 origin) {
             continue;
         }
         if (c.mode == ParticleConfig::Mode::Gravity) {
-            Vec2 radial;
-            if (p.pos.x != 0 || p.pos.y != 0) radial = p.pos.normalized();
-            Vec2 tangential(-radial.y, radial.x);
-            Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + c.gravity;
+            Vec2 accel = c.gravity;
+            // Most effects (snow, sparks) pull only one way: no root to take for them.
+            if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+                Vec2 radial;
+                if (p.pos.x != 0 || p.pos.y != 0) radial = p.pos.normalized();
+                Vec2 tangential(-radial.y, radial.x);
+                accel = radial * p.radialAccel + tangential * p.tangentialAccel + c.gravity;
+            }
             p.dir += accel * dt;
             p.pos += p.dir * dt;
         } else {
