@@ -55,6 +55,7 @@ void Armature::onEnter() {
 }
 
 void Armature::update(float dt) {
+    if (!animation_->hasWork()) return;  // a paused roll of a resting ball, most of the chain
     RefPtr<Armature> keep(this);  // a movement call-back may remove us from the tree
     animation_->update(dt);
 }

@@ -51,6 +51,8 @@ public:
 
     // Advances by dt seconds and delivers the movement events that happened.
     void update(float dt);
+    // Whether update() has anything to do: a movement playing or events to deliver.
+    bool hasWork() const { return (movement_ && playing_ && !paused_) || !pending_.empty(); }
 
 private:
     void showFrame(int frame);
