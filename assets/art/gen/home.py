@@ -10,33 +10,18 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "art"))
 import svgkit as k  # noqa: E402
+import uikit as ui  # noqa: E402
+from uikit import INK, FONT, WARM, TINTS, ball  # noqa: E402
 
-INK = "#2b1a2e"
-FONT = 'font-family="DejaVu Sans" font-weight="bold"'
-WARM = ("#fbe2a8", "#e8a050", "#8a4a22")
 GREEN = ("#c8f0a0", "#5ab840", "#2a6a1e")
 BLUE = ("#a8e0ff", "#3a9ad8", "#1c4a7a")
 PINK = ("#ffc8d8", "#e8406a", "#7a1432")
 PURPLE = ("#e0ccff", "#8a5ad8", "#3d1a58")
 GREY = ("#e8e0d8", "#b0a498", "#5a5048")
-TINTS = ["#33ec1d", "#fb342a", "#fdde0c", "#283cfb", "#ec06ea", "#ffa44b", "#1ad7d9"]
 
 
 def panel(s, x, y, w, h, r, colours=WARM, rim=3):
-    light, body, dark = colours
-    g = s.linear([(0, light, 1), (0.45, body, 1), (1, k.mix(body, dark, 0.45), 1)])
-    s.add(k.rect(x + 2, y + 5, w - 4, h - 3, rx=r, fill="#000000", fill_opacity=0.3))
-    s.add(k.rect(x, y, w, h - 3, rx=r, fill=g, stroke=dark, stroke_width=rim))
-    s.add(k.rect(x + rim + 4, y + rim + 3, w - 2 * rim - 8, (h - 2 * rim) * 0.38, rx=max(2, r - rim - 4),
-                 fill="#ffffff", fill_opacity=0.22))
-
-
-def ball(s, cx, cy, r, colour):
-    g = s.radial([(0, k.mix(colour, "#ffffff", 0.45), 1), (0.55, colour, 1), (1, k.mix(colour, "#000000", 0.55), 1)],
-                 fx=0.38, fy=0.34)
-    s.add(k.circle(cx + r * 0.12, cy + r * 0.16, r, fill="#000000", fill_opacity=0.25))
-    s.add(k.circle(cx, cy, r, fill=g, stroke=INK, stroke_width=1.5))
-    s.add(k.ellipse(cx - r * 0.35, cy - r * 0.4, r * 0.32, r * 0.2, angle=-35, fill="#ffffff", fill_opacity=0.85))
+    ui.panel(s, x, y, w, h, r, colours, rim, drop=3, glow=0.22)
 
 
 def coin(s, cx, cy, r):

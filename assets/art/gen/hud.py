@@ -7,10 +7,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "art"))
 import svgkit as k  # noqa: E402
+from uikit import INK, FONT, WOOD  # noqa: E402
 
-INK = "#2b1a2e"
-WOOD = ("#f7c873", "#d98a3a", "#8a4a22")   # light, body, rim of every warm panel
-FONT = 'font-family="DejaVu Sans" font-weight="bold"'
 
 
 def panel(s, x, y, w, h, r, colours=WOOD, rim=3):

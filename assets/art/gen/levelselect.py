@@ -7,10 +7,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "art"))
 import svgkit as k  # noqa: E402
+from uikit import INK, FONT, WOOD  # noqa: E402
 
-INK = "#2b1a2e"
-FONT = 'font-family="DejaVu Sans" font-weight="bold"'
-WOOD = ("#f7c873", "#d98a3a", "#8a4a22")
 GOLD = ("#fff8d8", "#ffd45a", "#e08a1e")
 STONE = ("#d8d4dc", "#8e8a96", "#4a4652")
 CELL_W, CELL_H = 26, 36

@@ -6,17 +6,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "art"))
 import svgkit as k  # noqa: E402
-
-INK = "#2b1a2e"
-TINTS = ["#33ec1d", "#fb342a", "#fdde0c", "#283cfb", "#ec06ea", "#ffa44b", "#1ad7d9"]
-
-
-def ball(s, cx, cy, r, colour):
-    g = s.radial([(0, k.mix(colour, "#ffffff", 0.45), 1), (0.55, colour, 1), (1, k.mix(colour, "#000000", 0.55), 1)],
-                 fx=0.38, fy=0.34)
-    s.add(k.circle(cx + r * 0.12, cy + r * 0.16, r, fill="#000000", fill_opacity=0.25))
-    s.add(k.circle(cx, cy, r, fill=g))
-    s.add(k.ellipse(cx - r * 0.35, cy - r * 0.4, r * 0.32, r * 0.2, angle=-35, fill="#ffffff", fill_opacity=0.85))
+import uikit as ui  # noqa: E402
+from uikit import INK, TINTS  # noqa: E402
 
 
 def title():
@@ -35,7 +26,7 @@ def title():
         t = i / 25.0
         x = 120 + 1040 * t
         y = 600 + 90 * math.sin(t * math.pi * 2.2)
-        ball(s, x, y, 26, TINTS[(i // 2) % 7])
+        ui.ball(s, x, y, 26, TINTS[(i // 2) % 7], outline=False)
     s.add('<text x="640" y="360" text-anchor="middle" font-size="150" font-family="DejaVu Sans" font-weight="bold" '
           'fill="%s" stroke="%s" stroke-width="12" stroke-linejoin="round" paint-order="stroke">ORBELA</text>'
           % (s.linear([(0, "#fff8d8", 1), (0.6, "#ffd45a", 1), (1, "#e08a1e", 1)]), INK))

@@ -8,27 +8,19 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "art"))
 import svgkit as k  # noqa: E402
+import uikit as ui  # noqa: E402
+from uikit import INK, FONT, WOOD, HEART, heart_path  # noqa: E402
 
-INK = "#2b1a2e"
-FONT = 'font-family="DejaVu Sans" font-weight="bold"'
-WOOD = ("#f7c873", "#d98a3a", "#8a4a22")
 CREAM = ("#fff4dc", "#f3d9a8", "#a0642a")
 GOLD = ("#fff8d8", "#ffd45a", "#e08a1e")
 GREEN = ("#c8ff8a", "#4ab040", "#1e5a1a")
 BLUE = ("#9fe0ff", "#3a9ad8", "#1c4a7a")
 BERRY = ("#ff9ab0", "#e8406a", "#7a1432")
 PLUM = ("#d8b0ff", "#8a4ad8", "#3d1a58")
-HEART = ("#ff9ab0", "#e8305a", "#7a1432")
 
 
 def panel(s, x, y, w, h, r, colours=WOOD, rim=4, shadow=True):
-    light, body, dark = colours
-    g = s.linear([(0, light, 1), (0.45, body, 1), (1, k.mix(body, dark, 0.5), 1)])
-    if shadow:
-        s.add(k.rect(x + 2, y + 6, w - 4, h - 4, rx=r, fill="#000000", fill_opacity=0.3))
-    s.add(k.rect(x, y, w, h - 4, rx=r, fill=g, stroke=dark, stroke_width=rim))
-    s.add(k.rect(x + rim + 4, y + rim + 3, w - 2 * rim - 8, (h - 2 * rim) * 0.3, rx=max(2, r - rim - 4),
-                 fill="#ffffff", fill_opacity=0.2))
+    ui.panel(s, x, y, w, h, r, colours, rim, shade=0.5, shine=0.3, shadow=shadow)
 
 
 def coin(s, cx, cy, r):
@@ -37,12 +29,6 @@ def coin(s, cx, cy, r):
     s.add(k.circle(cx, cy, r, fill=g, stroke=INK, stroke_width=max(1.5, r / 9)))
     s.add(k.circle(cx, cy, r * 0.62, fill="none", stroke="#c0701a", stroke_width=max(1.2, r / 10)))
     s.add(k.ellipse(cx - r * 0.35, cy - r * 0.4, r * 0.25, r * 0.14, angle=-30, fill="#ffffff", fill_opacity=0.7))
-
-
-def heart_path(cx, cy, r):
-    return ("M{0},{1} C{2},{3} {4},{5} {0},{6} C{7},{5} {8},{3} {0},{1} Z".format(
-        k.f(cx), k.f(cy - r * 0.35), k.f(cx - r * 0.2), k.f(cy - r * 1.1), k.f(cx - r * 1.3), k.f(cy - r * 0.4),
-        k.f(cy + r), k.f(cx + r * 1.3), k.f(cx + r * 0.2)))
 
 
 def big_panel(w, h, colours, ribbon):

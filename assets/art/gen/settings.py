@@ -11,15 +11,13 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "art"))
 import svgkit as k  # noqa: E402
+import uikit as ui  # noqa: E402
+from uikit import INK, FONT, WARM, TINTS  # noqa: E402
 
-INK = "#2b1a2e"
-FONT = 'font-family="DejaVu Sans" font-weight="bold"'
-WARM = ("#fbe2a8", "#e8a050", "#8a4a22")
 BLUE = ("#a8e0ff", "#3a9ad8", "#1c4a7a")
 GREEN = ("#c8f0a0", "#5ab840", "#2a6a1e")
 
-# The seven ball tints of the profile, colour 1 to 7.
-TINTS = ["#33ec1d", "#fb342a", "#fdde0c", "#283cfb", "#ec06ea", "#ffa44b", "#1ad7d9"]
+# The seven ball tints, colour 1 to 7, by name.
 GREEN_B, RED_B, YELLOW_B, BLUE_B, PINK_B, ORANGE_B, CYAN_B = TINTS
 
 PAGE_W, PAGE_H = 900, 460
@@ -29,12 +27,7 @@ BAND_H = 50
 
 
 def panel(s, x, y, w, h, r, colours=WARM, rim=4):
-    light, body, dark = colours
-    g = s.linear([(0, light, 1), (0.45, body, 1), (1, k.mix(body, dark, 0.45), 1)])
-    s.add(k.rect(x + 2, y + 6, w - 4, h - 4, rx=r, fill="#000000", fill_opacity=0.3))
-    s.add(k.rect(x, y, w, h - 4, rx=r, fill=g, stroke=dark, stroke_width=rim))
-    s.add(k.rect(x + rim + 4, y + rim + 3, w - 2 * rim - 8, (h - 2 * rim) * 0.38, rx=max(2, r - rim - 4),
-                 fill="#ffffff", fill_opacity=0.2))
+    ui.panel(s, x, y, w, h, r, colours, rim)
 
 
 def ribbon(s, cx, y, w, h=60):

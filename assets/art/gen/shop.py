@@ -7,21 +7,14 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "art"))
 import svgkit as k  # noqa: E402
+import uikit as ui  # noqa: E402
+from uikit import INK, FONT, WOOD, HEART, heart_path  # noqa: E402
 
-INK = "#2b1a2e"
-FONT = 'font-family="DejaVu Sans" font-weight="bold"'
-WOOD = ("#f7c873", "#d98a3a", "#8a4a22")
 NIGHT = ("#6a7ad8", "#38428e", "#1a1e4a")
-HEART = ("#ff9ab0", "#e8305a", "#7a1432")
 
 
 def panel(s, x, y, w, h, r, colours=WOOD, rim=4):
-    light, body, dark = colours
-    g = s.linear([(0, light, 1), (0.45, body, 1), (1, k.mix(body, dark, 0.5), 1)])
-    s.add(k.rect(x + 2, y + 6, w - 4, h - 4, rx=r, fill="#000000", fill_opacity=0.3))
-    s.add(k.rect(x, y, w, h - 4, rx=r, fill=g, stroke=dark, stroke_width=rim))
-    s.add(k.rect(x + rim + 4, y + rim + 3, w - 2 * rim - 8, (h - 2 * rim) * 0.3, rx=max(2, r - rim - 4),
-                 fill="#ffffff", fill_opacity=0.2))
+    ui.panel(s, x, y, w, h, r, colours, rim, shade=0.5, shine=0.3)
 
 
 def big_panel(w, h, colours):
@@ -66,12 +59,6 @@ def round_button(colours, glyph):
 
 
 CROSS = k.path("M24,24 L48,48 M48,24 L24,48", stroke="#ffffff", stroke_width=8, stroke_linecap="round")
-
-
-def heart_path(cx, cy, r):
-    return ("M{0},{1} C{2},{3} {4},{5} {0},{6} C{7},{5} {8},{3} {0},{1} Z".format(
-        k.f(cx), k.f(cy - r * 0.35), k.f(cx - r * 0.2), k.f(cy - r * 1.1), k.f(cx - r * 1.3), k.f(cy - r * 0.4),
-        k.f(cy + r), k.f(cx + r * 1.3), k.f(cx + r * 0.2)))
 
 
 def heart(size):
