@@ -10,6 +10,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/popup/CountUp.h"
 #include "game/popup/PopupTexts.h"
 #include "game/data/swCsvMgr.h"
 #include "game/popup/PopupButtons.h"
@@ -131,18 +132,7 @@ void WinDialog::showCallFun() {
 }
 
 void WinDialog::scheduleShowGoldEffect(eng::Node* node) {
-    const int step = (goldGain + 19) / 20;
-    if (step > 0) {
-        if (shownGold < goldGain) {
-            shownGold += step;
-            if (shownGold > goldGain) {
-                shownGold = goldGain;
-                node->stopAllActions();
-            }
-        } else {
-            node->stopAllActions();
-        }
-    }
+    countup::tick(shownGold, goldGain, node);
     if (goldNumber) goldNumber->setString(format("/%d", shownGold));
 }
 
@@ -152,7 +142,7 @@ void WinDialog::scheduleShowExpEffect(eng::Node* node) {
     expBar->setPercent(need > 0 ? static_cast<float>(barExp + expBefore) / need * 100.0f : 100.0f);
     setText(frame_.root, "exp", format("%d/%d", barExp + expBefore, need));
 
-    const int rounds = (expGain + 19) / 20;
+    const int rounds = countup::stepOf(expGain);
     for (int i = 0; i < rounds; ++i) {
         if (expBar->getPercent() >= 100.0f) {
             // What the bar counted past the full mark belongs to the next level.

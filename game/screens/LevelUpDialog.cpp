@@ -7,6 +7,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextAtlas.h"
+#include "game/popup/CountUp.h"
 #include "game/popup/PopupTexts.h"
 #include "game/sound/SoundManager.h"
 
@@ -81,18 +82,7 @@ void LevelUpDialog::showCallFun(eng::Node*) {
 }
 
 void LevelUpDialog::scheduleShowGoldEffect(eng::Node* node) {
-    const int step = (goldTotal + 19) / 20;
-    if (step > 0) {
-        if (shownGold < goldTotal) {
-            shownGold += step;
-            if (shownGold > goldTotal) {
-                shownGold = goldTotal;
-                node->stopAllActions();
-            }
-        } else {
-            node->stopAllActions();
-        }
-    }
+    countup::tick(shownGold, goldTotal, node);
     if (goldFigure) goldFigure->setString(format("/%d", shownGold));
 }
 
