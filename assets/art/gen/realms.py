@@ -308,12 +308,12 @@ def starlit_ruins():
 
 
 def torch_glow(top):
-    # Warm light spilling from the torches along the top and the bottom of the temple. Half the size
-    # it shows at: the level stretches the soft gradient over the field's width.
-    s = k.Svg(640, 130)
+    # Warm light spilling from the torches along the top and the bottom of the temple. A quarter of
+    # the size it shows at: the level stretches the soft gradient over the field's width.
+    s = k.Svg(320, 65)
     stops = [(0, "#ffb850", 0.55), (0.6, "#ff8a30", 0.2), (1, "#ff8a30", 0)]
     g = s.radial(stops, cx=0.5, cy=0 if top else 1, r=0.9)
-    s.add(k.rect(0, 0, 640, 130, fill=g))
+    s.add(k.rect(0, 0, 320, 65, fill=g))
     return s.text()
 
 
