@@ -72,7 +72,7 @@ private:
     std::list<Entry> lru_;  // most recent first
     void trimCache();
     std::size_t capacity_ = 512;
-    std::size_t unusedBudget_ = std::size_t(1) << 20;
+    std::size_t unusedBudget_ = std::size_t(512) << 10;
 };
 
 }  // namespace eng
