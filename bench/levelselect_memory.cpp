@@ -3,9 +3,12 @@
 // then the level select
 // drawn by SDL's software renderer while the strip is scrolled from one end to the other, so every
 // page is uploaded. Prints the map pages' texture memory (pixels kept plus uploaded copies) and the
-// process's peak resident memory (VmHWM), the figures to keep at most 48 MB and 220 MB.
+// process's peak resident memory (VmHWM), the figures to keep at most 48 MB and 220 MB. Then a late
+// two-chain level opens over the level select, as its button opens it, and plays some seconds: every
+// cached texture and the resident memory (VmRSS) then.
 //   ORBELA_BENCH_KEEP_PIXELS=1  keeps the pixels after upload, as the headless build does (a window
 //                               drops them once uploaded)
+//   ORBELA_BENCH_LEVEL=1679     the level opened over the level select
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,7 +33,9 @@
 #include "engine/ui/ListView.h"
 #include "game/data/swCsvMgr.h"
 #include "game/profile/PlayerInfo.h"
+#include "engine/render/MediaCaches.h"
 #include "game/host/LoginScene.h"
+#include "game/play/GameScene.h"
 #include "game/screens/MainScene.h"
 #include "game/screens/UILoadingScene.h"
 
@@ -39,12 +44,14 @@ namespace {
 constexpr double kMB = 1024.0 * 1024.0;
 
 // Peak resident set of this process so far, in bytes (0 when /proc cannot tell).
-std::size_t peakResident() {
+std::size_t statusBytes(const char* key) {
     std::ifstream in("/proc/self/status");
+    const std::size_t n = std::char_traits<char>::length(key);
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::size_t(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+        if (line.rfind(key, 0) == 0) return std::size_t(std::strtoull(line.c_str() + n, nullptr, 10)) * 1024;
     return 0;
 }
+std::size_t peakResident() { return statusBytes("VmHWM:"); }
 
 std::string pageName(int i) { return "temp/scetion" + std::to_string(i) + ".jpg"; }
 
@@ -86,7 +93,7 @@ void LevelSelectMemory(benchmark::State& state) {
     surface->getRenderer().setReleasePixelsAfterUpload(!keepPixels);
 
     double openMs = 0;
-    std::size_t pagesBytes = 0, cacheBytes = 0, pagesPeak = 0;
+    std::size_t pagesBytes = 0, cacheBytes = 0, pagesPeak = 0, levelTextures = 0, levelResident = 0;
     int pagePixelsW = 0, pagePixelsH = 0;
     for (auto _ : state) {
         // The loading screen's own preloads, every one finished; then the home screen at the root.
@@ -127,12 +134,39 @@ void LevelSelectMemory(benchmark::State& state) {
                 pagePixelsH = t->getPixelsHigh();
             }
         cacheBytes = cache->getMemoryBytes();
+
+        // The level over the level select, drawn, as its button opens it.
+        const char* levelEnv = std::getenv("ORBELA_BENCH_LEVEL");
+        const int levelId = levelEnv && *levelEnv ? std::atoi(levelEnv) : 1679;
+        eng::Scene* level = GameScene::createScene(levelId);
+        if (!level) {
+            state.SkipWithError("the level did not open");
+            break;
+        }
+        d->pushScene(level);
+        d->setRenderer(&surface->getRenderer());
+        stepper.step(2);
+        d->setRenderer(nullptr);
+        stepper.step(300);
+        d->setRenderer(&surface->getRenderer());
+        stepper.step(1);
+        d->setRenderer(nullptr);
+        levelTextures = d->getMediaCaches()->textureBytes();
+        levelResident = statusBytes("VmRSS:");
+        std::printf("level %d over the level select: textures %.1f MB, resident %.1f MB\n", levelId,
+                    double(levelTextures) / kMB, double(levelResident) / kMB);
+        for (const auto& [name, bytes] : cache->getMemoryByTexture())
+            if (bytes >= 64 * 1024) std::printf("  %8.2f MB  %s\n", double(bytes) / kMB, name.c_str());
+        std::printf("  %8.2f MB  texts (%zu)\n", d->getMediaCaches()->font.getMemoryBytes() / kMB,
+                    d->getMediaCaches()->font.getCachedTextCount());
     }
     const std::size_t peak = peakResident();
     state.counters["pages_texture_MB"] = double(pagesPeak) / kMB;
     state.counters["all_textures_MB"] = double(cacheBytes) / kMB;
     state.counters["peak_resident_MB"] = double(peak) / kMB;
     state.counters["open_ms"] = openMs;
+    state.counters["level_textures_MB"] = double(levelTextures) / kMB;
+    state.counters["level_resident_MB"] = double(levelResident) / kMB;
     std::printf("map pages: %d of %dx%d pixels shown at 1280x720, pixels %s after upload\n", MainScene::kPages,
                 pagePixelsW, pagePixelsH, keepPixels ? "kept" : "dropped");
     std::printf("map pages' texture memory: %.1f MB at most while scrolling, %.1f MB at the end (limit 48 MB)\n",
