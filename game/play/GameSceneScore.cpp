@@ -12,6 +12,7 @@
 #include "engine/time/Actions.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/chain/Ball.h"
 #include "game/chain/ChainMedia.h"
@@ -20,6 +21,7 @@
 #include "game/data/swCsvSection.h"
 #include "game/play/Emitter.h"
 #include "game/play/GameScene.h"
+#include "game/popup/PopupTexts.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
 
@@ -105,6 +107,10 @@ void GameScene::addComboxEffect(int n, const eng::Vec2& p) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", n);
         num->setString(text);
+    }
+    if (auto* word = dynamic_cast<eng::ui::Text*>(badge->getChildByName("title"))) {
+        word->setString(popuptexts::text(popuptexts::kCombo));
+        popuptexts::fitWidth(word, kComboWordWidth);
     }
     badge->setScale(0.45f);
     badge->enableCascadeOpacityInTree();

@@ -14,6 +14,7 @@ namespace popuptexts {
 constexpr int kScore = 5;          // "Score"
 constexpr int kHudLevel = 8;       // beside the level's number on the HUD
 constexpr int kWinExp = 9;         // on the win dialog's experience star
+constexpr int kCombo = 11;         // on the combo badge, before its count
 constexpr int kFailTitle = 601;    // the fail overlay
 constexpr int kFailScore = 602;    // "Score: %d"
 constexpr int kWinTitle = 603;

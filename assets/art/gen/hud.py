@@ -90,9 +90,8 @@ def combo_badge():
     s = k.Svg(340, 150)
     burst = s.radial([(0, "#fff2a0", 0.9), (0.6, "#ffb030", 0.5), (1, "#ff7a1a", 0)])
     s.add(k.ellipse(170, 75, 168, 74, fill=burst))
+    # The word for "combo" is a label of the player's language over the left of the panel.
     panel(s, 20, 30, 300, 92, 40, ("#ff9ab0", "#e8406a", "#7a1432"))
-    s.add('<text x="128" y="94" text-anchor="middle" font-size="44" %s fill="#fff8e0" stroke="%s" '
-          'stroke-width="5" stroke-linejoin="round" paint-order="stroke">COMBO</text>' % (FONT, "#7a1432"))
     s.add('<text x="250" y="92" text-anchor="middle" font-size="30" %s fill="#ffe070" stroke="%s" '
           'stroke-width="4" paint-order="stroke">x</text>' % (FONT, "#7a1432"))
     return s.text()

@@ -135,10 +135,10 @@ TEST_F(DialogTexts, EveryDialogSaysWhatHappenedInTheDevicesLanguage) {
     }
 }
 
-// The words beside the level's number and on the win dialog's experience star are labels of the
-// device's language, not letters in the pictures; they keep clear of the figures beside them, even
-// for a three-figure level.
-TEST_F(DialogTexts, TheLevelPlateAndTheExperienceStarSpeakTheDevicesLanguage) {
+// The words beside the level's number, on the combo badge and on the win dialog's experience star
+// are labels of the device's language, not letters in the pictures; they keep clear of the figures
+// beside them, even for a three-figure level.
+TEST_F(DialogTexts, TheLevelPlateTheComboBadgeAndTheExperienceStarSpeakTheDevicesLanguage) {
     const Language languages[] = {{"en", false, "US"}, {"zh_CN", true, "CN"}, {"zh_TW", true, "TW"}};
     const swCsvLanguage* table = swCsvMgr::getInstance()->GetCsvLanguage();
     for (const Language& language : languages) {
@@ -159,6 +159,21 @@ TEST_F(DialogTexts, TheLevelPlateAndTheExperienceStarSpeakTheDevicesLanguage) {
         const eng::Rect wordBox = worldBox(word), number = worldBox(level->levelText);
         EXPECT_TRUE(within(wordBox, worldBox(plate))) << "the word stands on the plate";
         EXPECT_LT(wordBox.getMaxX(), number.getMinX()) << "the word keeps left of the number";
+
+        level->addComboxEffect(12, eng::Vec2(640, 400));
+        stepper.step(17);  // grown to its largest
+        frame(std::string("combo_") + language.name);
+        eng::Node* badge = level->playField->getChildByName("combo_badge");
+        ASSERT_NE(badge, nullptr);
+        auto* combo = dynamic_cast<eng::ui::Text*>(badge->getChildByName("title"));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_FALSE(table->getByID(popuptexts::kCombo).empty());
+        EXPECT_EQ(combo->getString(), table->getByID(popuptexts::kCombo));
+        auto* count = dynamic_cast<eng::ui::TextAtlas*>(badge->getChildByName("num"));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->getString(), "12");
+        EXPECT_TRUE(within(worldBox(combo), worldBox(badge))) << "the word stands on the badge";
+        EXPECT_LT(worldBox(combo).getMaxX(), worldBox(count).getMinX()) << "the word keeps left of the count";
 
         WinDialog* win = WinDialog::create(level->levelId, 4321, 30, 40);
         ASSERT_NE(win, nullptr);
