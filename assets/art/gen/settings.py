@@ -314,7 +314,7 @@ def scene_gap(s, x, y):
     arrow_line(s, x + 210, y + 128, x + 150, y + 128, "#ffe070")
     for gx in (x + 126, x + 160):
         s.add(k.circle(gx, y + 80, 5, fill="none", stroke="#ffffff", stroke_width=2, stroke_dasharray="3 3"))
-    badge(s, x + 150, y + 30, "COMBO")
+    badge(s, x + 150, y + 30, "x2")  # a count, not a word: the page is read in every language
 
 
 def scene_end(s, x, y):
