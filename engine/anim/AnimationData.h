@@ -2,6 +2,7 @@
 // Frame animations as the animation files define them: parts (sprites) and movements, each a list
 // of frames telling every part what to show.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +32,15 @@ struct PartData {
     int z = 0;
 };
 
+struct FramePlan;
+
 struct AnimationData {
     std::string name;
     std::vector<PartData> parts;
     std::vector<MovementData> movements;
+    // What its frames show, looked up once and shared by every node of the animation (see
+    // Armature.cpp); filled as frames are first shown.
+    mutable std::shared_ptr<FramePlan> plan;
 
     const MovementData* findMovement(const std::string& movement) const;
 };

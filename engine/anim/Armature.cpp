@@ -4,7 +4,6 @@
 #include "engine/base/Log.h"
 #include "engine/render/MediaCaches.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 
@@ -60,36 +59,55 @@ void Armature::update(float dt) {
     animation_->update(dt);
 }
 
-const std::vector<Armature::Shown>& Armature::planned(const MovementData& movement, int frame) {
+// For each movement and frame, the parts it sets (by place) and the sprite frames it names. The
+// frames are the sprite-frame cache's own, good for as long as its generation stands; then the plan
+// starts over. A picture file is looked up by name as it shows.
+struct FramePlan {
+    struct Step {
+        std::size_t part = 0;
+        const PartDisplay* display = nullptr;
+        SpriteFrame* frame = nullptr;
+    };
+    struct Frame {
+        bool ready = false;
+        std::vector<Step> steps;
+    };
+    const SpriteFrameCache* cache = nullptr;
+    std::uint64_t generation = 0;
+    std::vector<std::vector<Frame>> movements;
+};
+
+namespace {
+
+const std::vector<FramePlan::Step>& stepsOf(const AnimationData& data, const MovementData& movement, int frame) {
     SpriteFrameCache* frames = Director::getInstance()->getSpriteFrameCache();
-    if (plan_.empty() || planGeneration_ != frames->getGeneration()) {
-        plan_.assign(data_->movements.size(), {});
-        planGeneration_ = frames->getGeneration();
+    if (!data.plan) data.plan = std::make_shared<FramePlan>();
+    FramePlan& plan = *data.plan;
+    if (plan.movements.empty() || plan.cache != frames || plan.generation != frames->getGeneration()) {
+        plan.cache = frames;
+        plan.generation = frames->getGeneration();
+        plan.movements.assign(data.movements.size(), {});
     }
-    const std::size_t m = std::size_t(&movement - data_->movements.data());
-    auto& movementPlan = plan_[m];
+    auto& movementPlan = plan.movements[std::size_t(&movement - data.movements.data())];
     if (movementPlan.empty()) movementPlan.resize(movement.frames.size());
-    PlannedFrame& p = movementPlan[std::size_t(frame)];
-    if (p.ready) return p.parts;
-    p.ready = true;
+    FramePlan::Frame& f = movementPlan[std::size_t(frame)];
+    if (f.ready) return f.steps;
+    f.ready = true;
     for (const auto& [partName, d] : movement.frames[std::size_t(frame)]) {
-        Shown shown;
-        shown.bone = getBone(partName);
-        if (!shown.bone) continue;
-        shown.display = &d;
-        if (!d.frame.empty()) {
-            shown.frame = frames->getSpriteFrameByName(d.frame);
-        } else if (!d.file.empty()) {
-            // A picture packed into a sheet is a frame; otherwise the picture itself.
-            if (SpriteFrame* packed = frames->getSpriteFrameByName(d.file))
-                shown.frame = packed;
-            else
-                shown.texture = Director::getInstance()->getTextureCache()->addImage(d.file);
-        }
-        p.parts.push_back(std::move(shown));
+        // The first part of the name, as getBone() finds it.
+        std::size_t part = 0;
+        while (part < data.parts.size() && data.parts[part].name != partName) ++part;
+        if (part == data.parts.size()) continue;
+        FramePlan::Step step;
+        step.part = part;
+        step.display = &d;
+        if (!d.frame.empty()) step.frame = frames->getSpriteFrameByName(d.frame);
+        f.steps.push_back(step);
     }
-    return p.parts;
+    return f.steps;
 }
+
+}  // namespace
 
 void Armature::showFrame(const MovementData& movement, int frame) {
     if (frame < 0 || frame >= int(movement.frames.size())) return;
@@ -97,26 +115,22 @@ void Armature::showFrame(const MovementData& movement, int frame) {
     if (data_->movements.empty() || &movement < data_->movements.data() ||
         &movement >= data_->movements.data() + data_->movements.size())
         return;
-    for (const Shown& s : planned(movement, frame)) {
-        Sprite* bone = s.bone;
+    for (const FramePlan::Step& s : stepsOf(*data_, movement, frame)) {
+        if (s.part >= bones_.size()) continue;
+        Sprite* bone = bones_[s.part];
         const PartDisplay& d = *s.display;
         if (!d.frame.empty()) {
             if (!s.frame) {
                 if (reported_.insert(d.frame).second)
                     Director::getInstance()->getMediaCaches()->missing.report(
                         "frame", d.frame, "animation: '" + data_->name + "' has no sprite frame '" + d.frame + "'");
-            } else if (s.frame.get() != bone->getSpriteFrame()) {
-                bone->setSpriteFrame(s.frame.get());
+            } else if (s.frame != bone->getSpriteFrame()) {
+                bone->setSpriteFrame(s.frame);
             }
         } else if (!d.file.empty()) {
-            if (s.frame) {
-                bone->setSpriteFrame(s.frame.get());
-            } else if (s.texture) {
-                bone->setTexture(s.texture.get());
-            } else if (reported_.insert(d.file).second) {
+            if (!bone->setTexture(d.file) && reported_.insert(d.file).second)
                 Director::getInstance()->getMediaCaches()->missing.report(
                     "picture", d.file, "animation: '" + data_->name + "' has no picture '" + d.file + "'");
-            }
         }
         if (d.x || d.y) bone->setPosition(d.x.value_or(bone->getPositionX()), d.y.value_or(bone->getPositionY()));
         if (d.scaleX) bone->setScaleX(*d.scaleX);

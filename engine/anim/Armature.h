@@ -1,16 +1,12 @@
 #pragma once
 // An animation node: one sprite per part, showing what the playing movement's current frame says.
 // Created by animation name from the animations the director has loaded.
-#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/anim/ArmatureAnimation.h"
-#include "engine/base/Ref.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -42,24 +38,7 @@ protected:
 
     void showFrame(const MovementData& movement, int frame);
 
-    // What one part shows in one frame, looked up once: the part's sprite and the sprite frame (or
-    // picture) the frame names, held so that showing the frame again asks no cache by name.
-    struct Shown {
-        Sprite* bone = nullptr;
-        const PartDisplay* display = nullptr;
-        RefPtr<SpriteFrame> frame;
-        RefPtr<Texture> texture;
-    };
-    struct PlannedFrame {
-        bool ready = false;
-        std::vector<Shown> parts;
-    };
-    const std::vector<Shown>& planned(const MovementData& movement, int frame);
-
     std::shared_ptr<const AnimationData> data_;
-    // plan_[movement][frame], filled as frames are first shown; dropped when the sprite frames change.
-    std::vector<std::vector<PlannedFrame>> plan_;
-    std::uint64_t planGeneration_ = 0;
     std::unique_ptr<ArmatureAnimation> animation_;
     std::vector<Sprite*> bones_;  // children, in part order
     std::set<std::string> reported_;  // missing pictures, logged once each
