@@ -26,6 +26,7 @@
 #include "game/chain/GameSceneLink.h"
 #include "game/chain/MapData.h"
 #include "game/chain/RandomEngine.h"
+#include "game/support/ChainBalls.h"
 
 namespace chaintest {
 
@@ -208,14 +209,8 @@ protected:
     }
 
     // Puts a ball of a type on a step, keeping the list front first.
-    Ball* put(GameLine* line, int type, int step, int effect = EFFECT_NONE) {
-        Ball* b = Ball::create(type, 0, effect, true);
-        line->addChild(b, 500);
-        b->setStep(step, true);
-        auto at = line->balls.begin();
-        while (at != line->balls.end() && (*at)->step > step) ++at;
-        line->balls.insert(at, eng::RefPtr<Ball>(b));
-        return b;
+    static Ball* put(GameLine* line, int type, int step, int effect = EFFECT_NONE) {
+        return chainballs::put(line, type, step, effect);
     }
     // A run of touching balls, front first, the front one at `front`.
     std::vector<Ball*> row(GameLine* line, std::initializer_list<int> types, int front) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/scene/Sprite.h"
+#include "game/support/ChainBalls.h"
 
 namespace playtest {
 namespace {
@@ -25,15 +26,6 @@ protected:
         return level;
     }
 
-    static Ball* put(GameLine* line, int type, int step) {
-        Ball* b = Ball::create(type, 0, EFFECT_NONE, true);
-        line->addChild(b, 500);
-        b->setStep(step, true);
-        auto at = line->balls.begin();
-        while (at != line->balls.end() && (*at)->step > step) ++at;
-        line->balls.insert(at, eng::RefPtr<Ball>(b));
-        return b;
-    }
 };
 
 TEST_F(EffectTest, ASecondHourglassNeitherStacksNorExtends) {
@@ -161,8 +153,8 @@ TEST_F(EffectTest, TheAimLineEndsOnTheFirstBallsCircle) {
 
     // Two chains cross the aim: the nearer ball stops the line, whichever chain is asked first, and
     // the line ends on the shooter's side of its circle. (640, 100) -> (600, 400) -> (574, 600).
-    Ball* near = put(level->lines[1], 1, 300);
-    put(level->lines[0], 2, 287);
+    Ball* near = chainballs::put(level->lines[1], 1, 300);
+    chainballs::put(level->lines[0], 2, 287);
     const eng::Vec2 p0 = shooter->getEmitterWorldPos();
     const eng::Vec2 w = worldOf(near);
     shooter->setEmitterDirection((w - p0).normalized());
@@ -187,7 +179,7 @@ TEST_F(EffectTest, AnExactlyVerticalAimStillEndsOnTheBall) {
     Emitter* shooter = level->emitters[0];
     level->subLineEffect();
     // The shooter stands at x 640; step 320 of the path lies at x 640 too, 300 above it.
-    put(level->lines[0], 3, 320);
+    chainballs::put(level->lines[0], 3, 320);
     shooter->setEmitterDirection(eng::Vec2(0, 1));
     shooter->updataSubLine();
     EXPECT_NEAR(shooter->aimLine->getScaleX() * shooter->aimLine->getContentSize().width, 300 - 25, 0.6f);
@@ -217,7 +209,7 @@ TEST_F(EffectTest, BallsTheAimLineDoesNotStopAt) {
         Emitter* shooter = level->emitters[0];
         level->subLineEffect();
         // Put one step short and moved on by the chain, so that it is layered under its overlap.
-        Ball* ball = put(level->lines[0], 1, c.step - 1);
+        Ball* ball = chainballs::put(level->lines[0], 1, c.step - 1);
         level->lines[0]->pushBallMove(ball, 1);
         ASSERT_EQ(ball->step, c.step);
         shooter->setEmitterDirection((worldOf(ball) - shooter->getEmitterWorldPos()).normalized());
@@ -252,8 +244,8 @@ TEST_F(EffectTest, ColoursGoneFromTheChainsAreRepaintedOnceAllBallsAreDealt) {
     ASSERT_NE(level, nullptr);
     GameLine* line = level->lines[0];
     Emitter* shooter = level->emitters[0];
-    put(line, 2, 300);
-    put(line, 3, 325);
+    chainballs::put(line, 2, 300);
+    chainballs::put(line, 3, 325);
     shooter->curBall->changeType(5);
     shooter->nextBall->changeType(BALL_RAINBOW);
 

@@ -36,6 +36,27 @@ protected:
         if (!saveTo.empty()) PlayerInfo::getInstance()->init();
     }
 
+    // Fires at pairs of the shot's colour (elsewhere, `miss` off the shooter, a shot that changes the
+    // balls to come) until a group bursts or 40 tries are spent, each shot followed by 21 frames;
+    // the shots fired.
+    int shootForABurst(GameScene* level, Emitter* shooter, eng::Vec2 miss) {
+        int shots = 0;
+        for (int attempt = 0; attempt < 40 && level->score == 0; ++attempt) {
+            if (shooter->moving || shooter->swapping) {
+                stepper.step(1);
+                continue;
+            }
+            Ball* target = pairFor(level, shooter);
+            const eng::Vec2 aim = target ? target->getParent()->convertToWorldSpace(target->getPosition())
+                                         : shooter->getEmitterWorldPos() + miss;
+            stepper.touchDown(1, aim);
+            stepper.touchUp(1, aim);
+            stepper.step(21);
+            ++shots;
+        }
+        return shots;
+    }
+
     // A chain ball that the aim from the shooter reaches first and that has a touching neighbour of
     // its colour, that colour matching the shot; null when there is none.
     Ball* pairFor(GameScene* level, Emitter* shooter) {
@@ -94,21 +115,7 @@ TEST_F(ShippedLevel, AimedShotsBurstGroupsAndTheScoreShows) {
     keep("mid");
 
     Emitter* shooter = level->emitters[0];
-    int shots = 0;
-    for (int attempt = 0; attempt < 40 && level->score == 0; ++attempt) {
-        if (shooter->moving || shooter->swapping) {
-            stepper.step(1);
-            continue;
-        }
-        Ball* target = pairFor(level, shooter);
-        eng::Vec2 at = target ? target->getParent()->convertToWorldSpace(target->getPosition())
-                              : shooter->getEmitterWorldPos() + eng::Vec2(0, -200);  // a ball to change
-        stepper.touchDown(1, at);
-        stepper.touchUp(1, at);
-        stepper.step(1);
-        ++shots;
-        stepper.step(20);
-    }
+    const int shots = shootForABurst(level, shooter, eng::Vec2(0, -200));
     EXPECT_GT(level->score, 0) << "no group burst after " << shots << " shots";
     ASSERT_TRUE(stepper.stepUntil([&] { return level->shownScore == level->score; }, 300));
     ASSERT_NE(level->scoreText, nullptr);
@@ -146,20 +153,7 @@ TEST_F(ShippedLevel, AMissingBackgroundLeavesAPlayableLevelAndOneLine) {
     EXPECT_LT(at.y, 720.0f);
     ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::Rolling; }, 1200));
 
-    int shots = 0;
-    for (int attempt = 0; attempt < 40 && level->score == 0; ++attempt) {
-        if (shooter->moving || shooter->swapping) {
-            stepper.step(1);
-            continue;
-        }
-        Ball* target = pairFor(level, shooter);
-        eng::Vec2 aim = target ? target->getParent()->convertToWorldSpace(target->getPosition())
-                               : shooter->getEmitterWorldPos() + eng::Vec2(0, 200);
-        stepper.touchDown(1, aim);
-        stepper.touchUp(1, aim);
-        stepper.step(21);
-        ++shots;
-    }
+    const int shots = shootForABurst(level, shooter, eng::Vec2(0, 200));
     EXPECT_GT(level->score, 0) << "no group burst after " << shots << " shots";
     stepper.step(120);
     EXPECT_EQ(log.count(background), 1) << "said once, not per frame or per reader";
