@@ -127,6 +127,37 @@ bool SpriteFrameCache::addPictureToBand(const std::string& file, Texture* sheet)
     return true;
 }
 
+void SpriteFrameCache::setLevelSheet(Texture* sheet) { levelSheet_ = sheet; }
+
+bool SpriteFrameCache::addLevelPicture(const std::string& file) {
+    if (levelPictures_.count(file)) return true;
+    if (!levelSheet_ || !levelSheet_->hasBand() || getSpriteFrameByName(file)) return false;
+    RefPtr<Texture> picture(textures_.addImage(file));
+    if (!picture || !picture->hasPixels()) return false;
+    const Image& pixels = picture->getImage();
+    const PixelRect at = levelSheet_->allocateInLevelShelf(pixels.width, pixels.height);
+    if (at.empty()) return false;
+    levelSheet_->writePixels(at.x, at.y, pixels);
+    addSpriteFrame(SpriteFrame::create(levelSheet_.get(), Rect(float(at.x), float(at.y), float(at.w), float(at.h))), file);
+    levelPictures_[file] = {levelSheet_, at};
+    textures_.removeTextureForKey(file);
+    return true;
+}
+
+void SpriteFrameCache::releaseLevelPictures() {
+    for (auto it = levelPictures_.begin(); it != levelPictures_.end();) {
+        auto frame = frames_.find(it->first);
+        // The cache's own hold is the only one: no sprite shows it.
+        if (frame != frames_.end() && frame->second->getReferenceCount() > 1) {
+            ++it;
+            continue;
+        }
+        if (frame != frames_.end()) frames_.erase(frame);
+        it->second.sheet->releaseFromLevelShelf(it->second.at);
+        it = levelPictures_.erase(it);
+    }
+}
+
 bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const { return sheets_.count(plist) != 0; }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
@@ -155,6 +186,8 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 void SpriteFrameCache::removeAllSpriteFrames() {
     frames_.clear();
     sheets_.clear();
+    levelPictures_.clear();
+    levelSheet_ = nullptr;
     ++generation_;
 }
 

@@ -40,6 +40,17 @@ public:
     // False (nothing added) when it cannot load or the band has no room; true when already there.
     bool addPictureToBand(const std::string& file, Texture* sheet);
 
+    // Pictures of one level (gates, lap covers) go into the level shelf of this sheet's band (see
+    // Texture::allocateInLevelShelf) and are found by file name as any packed picture. Null: none.
+    void setLevelSheet(Texture* sheet);
+    Texture* getLevelSheet() const { return levelSheet_.get(); }
+    // False (nothing added) without a level sheet, when the picture cannot load or the shelf has no
+    // room; true when already there.
+    bool addLevelPicture(const std::string& file);
+    // Gives back the shelf places of level pictures no node shows any more.
+    void releaseLevelPictures();
+    std::size_t getLevelPictureCount() const { return levelPictures_.size(); }
+
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     void removeSpriteFrameByName(const std::string& name);
@@ -60,6 +71,12 @@ private:
     std::uint64_t generation_ = 0;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     std::unordered_map<std::string, std::vector<std::string>> sheets_;
+    RefPtr<Texture> levelSheet_;
+    struct LevelPicture {
+        RefPtr<Texture> sheet;
+        PixelRect at;
+    };
+    std::unordered_map<std::string, LevelPicture> levelPictures_;
 };
 
 }  // namespace eng

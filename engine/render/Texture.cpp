@@ -70,6 +70,9 @@ bool Texture::reserveBand(int rows) {
     shelfX_ = kGutter;
     shelfY_ = bandTop_ + kGutter;
     shelfHeight_ = 0;
+    levelShelfHeight_ = 0;
+    levelFree_ = {{kGutter, width_}};
+    levelPlaced_.clear();
     // A new size: the backend makes a new copy, and the twin is made again.
     device_.reset();
     premultiplied_ = nullptr;
@@ -85,11 +88,46 @@ PixelRect Texture::allocateInBand(int w, int h) {
         shelfX_ = kGutter;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + h + kGutter > height_) return {};
+    if (shelfY_ + h + kGutter > height_ - levelShelfHeight_) return {};
     PixelRect r{shelfX_, shelfY_, w, h};
     shelfX_ += w + kGutter;
     shelfHeight_ = std::max(shelfHeight_, h);
     return r;
+}
+
+PixelRect Texture::allocateInLevelShelf(int w, int h) {
+    if (!hasBand() || w <= 0 || h <= 0) return {};
+    const int tall = std::max(levelShelfHeight_, h + 2 * kGutter);
+    if (height_ - tall < shelfY_ + shelfHeight_ + kGutter) return {};
+    for (auto& [first, end] : levelFree_) {
+        if (end - first < w + kGutter) continue;
+        // Standing on the band's bottom row: pictures of any height share the shelf.
+        const PixelRect r{first, height_ - kGutter - h, w, h};
+        first += w + kGutter;
+        levelShelfHeight_ = tall;
+        levelPlaced_.push_back(r);
+        return r;
+    }
+    return {};
+}
+
+void Texture::releaseFromLevelShelf(const PixelRect& at) {
+    auto placed = std::find(levelPlaced_.begin(), levelPlaced_.end(), at);
+    if (placed == levelPlaced_.end()) return;
+    levelPlaced_.erase(placed);
+    writePixels(at.x, at.y, Image(at.w, at.h));
+    levelFree_.emplace_back(at.x, at.x + at.w + kGutter);
+    std::sort(levelFree_.begin(), levelFree_.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& span : levelFree_) {
+        if (!merged.empty() && merged.back().second >= span.first)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    levelFree_ = std::move(merged);
+    levelShelfHeight_ = 0;
+    for (const PixelRect& r : levelPlaced_) levelShelfHeight_ = std::max(levelShelfHeight_, r.h + 2 * kGutter);
 }
 
 void Texture::writePixels(int x, int y, const Image& src) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -70,6 +71,15 @@ public:
     // A free w x h rectangle of the band, kept apart from its neighbours by a transparent gutter;
     // empty when the band is full.
     PixelRect allocateInBand(int w, int h);
+    // The level shelf: the band's bottom rows, for the pictures of one level or two (gates, lap
+    // covers), whose places come back when they go. It is as tall as its tallest picture; the band's
+    // lasting pictures above never reach into it, nor it into them. Empty when there is no room.
+    PixelRect allocateInLevelShelf(int w, int h);
+    // Gives the place back, cleared to transparent.
+    void releaseFromLevelShelf(const PixelRect& at);
+    int getLevelShelfHeight() const { return levelShelfHeight_; }
+    // Rows of the band above the level shelf taken so far.
+    int getBandRowsUsed() const { return hasBand() ? shelfY_ + shelfHeight_ - bandTop_ : 0; }
     // Puts pixels at `at` (the picture's size): into the kept pixels, or as a patch for the backend.
     void writePixels(int x, int y, const Image& pixels);
     struct Patch {
@@ -99,6 +109,9 @@ private:
     bool releasable_ = false;
     int bandTop_ = -1;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    int levelShelfHeight_ = 0;
+    std::vector<std::pair<int, int>> levelFree_;  // free columns [first, second) of the level shelf
+    std::vector<PixelRect> levelPlaced_;
     std::vector<Patch> patches_;
     std::unique_ptr<DeviceTexture> device_;
     RefPtr<Texture> premultiplied_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
 #include "game/chain/OverlapCover.h"
 
 OverlapRect* OverlapRect::create(const std::string& pictureFile) {
@@ -15,6 +17,9 @@ OverlapRect* OverlapRect::create(const std::string& pictureFile) {
 }
 
 bool OverlapRect::initWithFile(const std::string& pictureFile) {
+    // On the play sheet's level shelf when there is room: the balls over the cover stay in the
+    // sheet's run.
+    eng::Director::getInstance()->getSpriteFrameCache()->addLevelPicture(pictureFile);
     if (!Sprite::initWithFile(pictureFile)) return false;
     setLocalZOrder(5);
     return true;

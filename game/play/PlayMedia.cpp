@@ -26,6 +26,8 @@ const char* const kSheetPictures[] = {"temp/scorenum.png", "temp/add10.png", "te
                                       "temp/baozan3x.png", "temp/baozan2x.png"};
 // A frame of the play sheet, to find its texture by.
 constexpr const char* kSheetFrame = "shadow.png";
+// The node of a level's overlay layout that shows its track picture.
+constexpr const char* kTrackNode = "track";
 const char* const kPlayParticles[] = {"particles/fire.plist"};
 const char* const kPlayLayouts[] = {"Ui/Combox.csb"};
 
@@ -70,6 +72,8 @@ void releaseOtherLevels(const csvSection_s& record) {
     // Another level's backdrop, track and realm pictures stay only while a node still shows them, so
     // nothing piles up from level to level (sheets and particle pictures are held by their caches).
     d->getTextureCache()->removeUnusedTexturesIf([&](const std::string& name) { return mine.count(name) == 0; });
+    // Gates and lap covers of a level no node shows any more make room on the sheet's level shelf.
+    d->getSpriteFrameCache()->releaseLevelPictures();
 }
 
 void startLevelPictures(const csvSection_s& record) {
@@ -78,12 +82,20 @@ void startLevelPictures(const csvSection_s& record) {
     // once uploaded (a window's renderer); done at the loading screen already when it ran.
     Ball::keepRecolourSources();
     // Before the level's nodes are made, so that they find the packed pictures.
-    if (eng::SpriteFrame* frame = d->getSpriteFrameCache()->getSpriteFrameByName(kSheetFrame))
-        for (const char* picture : kSheetPictures) d->getSpriteFrameCache()->addPictureToBand(picture, frame->getTexture());
+    eng::SpriteFrameCache* frames = d->getSpriteFrameCache();
+    if (eng::SpriteFrame* frame = frames->getSpriteFrameByName(kSheetFrame)) {
+        for (const char* picture : kSheetPictures) frames->addPictureToBand(picture, frame->getTexture());
+        frames->setLevelSheet(frame->getTexture());
+    }
     releaseOtherLevels(record);
     if (!record.background.empty()) startPicture(record.background);
-    for (const std::string& overlay : record.overlayLayouts)
-        for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) startPicture(picture);
+    // The gates drawn over the chains go on the sheet's level shelf, so the sprites after them join
+    // the chains' run (the lap covers follow as the chains read their paths); the track is too big.
+    for (const std::string& overlay : record.overlayLayouts) {
+        const std::string track = d->getLayoutCache()->pictureOf(overlay, kTrackNode);
+        for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay))
+            if (picture == track || !frames->addLevelPicture(picture)) startPicture(picture);
+    }
 }
 
 void preloadPlayMedia() {
