@@ -19,6 +19,7 @@
 
 #include "engine/render/MediaCaches.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Stepper.h"
 #include "game/chain/GameLine.h"
@@ -207,6 +208,11 @@ void PlaySampledLevels(benchmark::State& state) {
         state.counters["recolour_cells"] = double(recolour->getCellCount());
         state.counters["recolour_pages"] = double(recolour->getOverflowPageCount());
         state.counters["recolour_band_MB"] = recolour->getBandBytes() / (1024.0 * 1024.0);
+    }
+    if (eng::Texture* sheet = d->getSpriteFrameCache()->getLevelSheet()) {
+        // The lasting pictures and cells from the top, the last level's gates and covers at the bottom.
+        state.counters["band_rows_lasting"] = sheet->getBandRowsUsed();
+        state.counters["band_rows_level"] = sheet->getLevelShelfHeight();
     }
     state.counters["textures"] = double(media->textures.getTextureCount());
     std::printf("texture memory after the last level:\n");

@@ -40,8 +40,7 @@ public:
     static constexpr const char* kName = "recolour";
     // Rows a sheet reserves for its cells (and the small pictures of play packed beside them, and
     // the level's own pictures on the level shelf at the bottom).
-    // The play sheet's 1504 rows and its band make 2048, as tall as any phone takes a texture.
-    static constexpr int kBandRows = 544;
+    static constexpr int kBandRows = 512;
     static constexpr int kPageSize = 512;
     static RecolourProgram* create();
     bool init() { return true; }

@@ -67,9 +67,7 @@ bool Texture::reserveBand(int rows) {
     // the first upload: a picture with a band keeps them.
     releasable_ = false;
     height_ = image_.height;
-    shelfX_ = kGutter;
-    shelfY_ = bandTop_ + kGutter;
-    shelfHeight_ = 0;
+    skyline_ = {{kGutter, width_ - kGutter, bandTop_ + kGutter}};
     levelShelfHeight_ = 0;
     levelFree_ = {{kGutter, width_}};
     levelPlaced_.clear();
@@ -81,24 +79,60 @@ bool Texture::reserveBand(int rows) {
     return true;
 }
 
+int Texture::bandBottomUsed() const {
+    int bottom = bandTop_;
+    for (const Span& s : skyline_) bottom = std::max(bottom, s.y);
+    return bottom;
+}
+
 PixelRect Texture::allocateInBand(int w, int h) {
     if (!hasBand() || w <= 0 || h <= 0 || w + 2 * kGutter > width_) return {};
-    if (shelfX_ + w + kGutter > width_) {
-        shelfY_ += shelfHeight_ + kGutter;
-        shelfX_ = kGutter;
-        shelfHeight_ = 0;
+    // Each picture takes its gutter on the right and below: the skyline starts one gutter in.
+    const int needW = w + kGutter, needH = h + kGutter;
+    const int floor = height_ - levelShelfHeight_;
+    std::size_t best = skyline_.size();
+    int bestY = 0;
+    for (std::size_t i = 0; i < skyline_.size(); ++i) {
+        const int x = skyline_[i].x;
+        if (x + needW > width_) break;
+        int y = 0;
+        for (std::size_t k = i; k < skyline_.size() && skyline_[k].x < x + needW; ++k) y = std::max(y, skyline_[k].y);
+        if (y + needH > floor) continue;
+        if (best == skyline_.size() || y < bestY) {
+            best = i;
+            bestY = y;
+        }
     }
-    if (shelfY_ + h + kGutter > height_ - levelShelfHeight_) return {};
-    PixelRect r{shelfX_, shelfY_, w, h};
-    shelfX_ += w + kGutter;
-    shelfHeight_ = std::max(shelfHeight_, h);
-    return r;
+    if (best == skyline_.size()) return {};
+    const int x = skyline_[best].x;
+    // The new span over [x, x + needW); what it covers of later spans goes.
+    std::vector<Span> next(skyline_.begin(), skyline_.begin() + std::ptrdiff_t(best));
+    next.push_back({x, needW, bestY + needH});
+    for (std::size_t k = best; k < skyline_.size(); ++k) {
+        Span s = skyline_[k];
+        const int end = s.x + s.w;
+        if (end <= x + needW) continue;
+        if (s.x < x + needW) {
+            s.w = end - (x + needW);
+            s.x = x + needW;
+        }
+        next.push_back(s);
+    }
+    // Neighbours at the same row are one span.
+    skyline_.clear();
+    for (const Span& s : next) {
+        if (!skyline_.empty() && skyline_.back().y == s.y)
+            skyline_.back().w += s.w;
+        else
+            skyline_.push_back(s);
+    }
+    return {x, bestY, w, h};
 }
 
 PixelRect Texture::allocateInLevelShelf(int w, int h) {
     if (!hasBand() || w <= 0 || h <= 0) return {};
     const int tall = std::max(levelShelfHeight_, h + 2 * kGutter);
-    if (height_ - tall < shelfY_ + shelfHeight_ + kGutter) return {};
+    if (height_ - tall < bandBottomUsed()) return {};
     for (auto& [first, end] : levelFree_) {
         if (end - first < w + kGutter) continue;
         // Standing on the band's bottom row: pictures of any height share the shelf.

@@ -68,8 +68,8 @@ public:
     bool reserveBand(int rows);
     int getBandTop() const { return bandTop_; }
     bool hasBand() const { return bandTop_ >= 0; }
-    // A free w x h rectangle of the band, kept apart from its neighbours by a transparent gutter;
-    // empty when the band is full.
+    // A free w x h rectangle of the band, kept apart from its neighbours by a transparent gutter, as
+    // high up as it fits (short pictures leave room beside and below them); empty when the band is full.
     PixelRect allocateInBand(int w, int h);
     // The level shelf: the band's bottom rows, for the pictures of one level or two (gates, lap
     // covers), whose places come back when they go. It is as tall as its tallest picture; the band's
@@ -79,7 +79,7 @@ public:
     void releaseFromLevelShelf(const PixelRect& at);
     int getLevelShelfHeight() const { return levelShelfHeight_; }
     // Rows of the band above the level shelf taken so far.
-    int getBandRowsUsed() const { return hasBand() ? shelfY_ + shelfHeight_ - bandTop_ : 0; }
+    int getBandRowsUsed() const { return hasBand() ? bandBottomUsed() - bandTop_ : 0; }
     // Puts pixels at `at` (the picture's size): into the kept pixels, or as a patch for the backend.
     void writePixels(int x, int y, const Image& pixels);
     struct Patch {
@@ -108,7 +108,12 @@ private:
     PixelRect dirty_;
     bool releasable_ = false;
     int bandTop_ = -1;
-    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    // The lasting pictures' outline from above: each span of columns and the first free row below it.
+    struct Span {
+        int x, w, y;
+    };
+    std::vector<Span> skyline_;
+    int bandBottomUsed() const;
     int levelShelfHeight_ = 0;
     std::vector<std::pair<int, int>> levelFree_;  // free columns [first, second) of the level shelf
     std::vector<PixelRect> levelPlaced_;

@@ -204,5 +204,108 @@ TEST_F(BandPictureTest, PixelsDroppedAfterTheUploadAndLaterWritesStillShow) {
     EXPECT_LT(file->getMemoryBytes(), 6u * 5 * 4 * 2) << "one copy counted: the uploaded one";
 }
 
+// Random pictures into a band until it is full: every place lies in the band, above the level
+// shelf, and keeps a gutter from every other; short pictures leave room that later ones take.
+TEST(BandPacking, PlacesNeverOverlapAndShortPicturesLeaveRoomBesideThem) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        RefPtr<Texture> sheet(Texture::createWithImage(Image(96, 8), "sheet"));
+        ASSERT_TRUE(sheet->reserveBand(88));
+        std::vector<PixelRect> placed;
+        const PixelRect gate = sheet->allocateInLevelShelf(20, 30);
+        ASSERT_FALSE(gate.empty());
+        unsigned r = seed;
+        auto next = [&r](int n) {
+            r = r * 1103515245u + 12345u;
+            return int((r >> 16) % unsigned(n)) + 1;
+        };
+        for (int i = 0; i < 200; ++i) {
+            const PixelRect at = sheet->allocateInBand(next(24), next(14));
+            if (at.empty()) continue;
+            EXPECT_GE(at.y, 8 + 2) << "below the sheet's frames, past the gutter";
+            EXPECT_LE(at.x + at.w + 2, 96);
+            EXPECT_LE(at.y + at.h + 2, 96 - sheet->getLevelShelfHeight()) << "above the level shelf";
+            for (const PixelRect& o : placed)
+                EXPECT_TRUE(at.x >= o.x + o.w + 2 || o.x >= at.x + at.w + 2 || at.y >= o.y + o.h + 2 ||
+                            o.y >= at.y + at.h + 2)
+                    << "seed " << seed << ": (" << at.x << "," << at.y << ") over (" << o.x << "," << o.y << ")";
+            placed.push_back(at);
+        }
+        EXPECT_GT(placed.size(), 20u) << "seed " << seed;
+    }
+    // One tall picture and many short ones: the short ones fill the room beside it first.
+    RefPtr<Texture> sheet(Texture::createWithImage(Image(64, 4), "sheet"));
+    ASSERT_TRUE(sheet->reserveBand(40));
+    ASSERT_FALSE(sheet->allocateInBand(20, 30).empty());
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(sheet->allocateInBand(18, 8).empty()) << i;
+    EXPECT_LE(sheet->getBandRowsUsed(), 2 + 30 + 2) << "no new row of its own for the short ones";
+}
+
+class LevelShelfTest : public BandPictureTest {
+protected:
+    void SetUp() override {
+        BandPictureTest::SetUp();
+        ASSERT_TRUE(savePng(Image(10, 12, {0, 200, 0, 255}), (root / "temp/gate.png").string()));
+        ASSERT_TRUE(savePng(Image(12, 8, {200, 0, 200, 255}), (root / "temp/cover.png").string()));
+        wide = RefPtr<Texture>(Texture::createWithImage(Image(32, 16, {9, 9, 9, 255}), "wide"));
+        ASSERT_TRUE(wide->reserveBand(24));
+        frames()->setLevelSheet(wide.get());
+    }
+    void TearDown() override {
+        frames()->setLevelSheet(nullptr);
+        BandPictureTest::TearDown();
+    }
+    SpriteFrameCache* frames() { return director().getSpriteFrameCache(); }
+    RefPtr<Texture> wide;
+};
+
+TEST_F(LevelShelfTest, ALevelPictureStaysWhileShownAndItsPlaceComesBackClearedOnceNot) {
+    ASSERT_TRUE(frames()->addLevelPicture("temp/gate.png"));
+    EXPECT_TRUE(frames()->addLevelPicture("temp/gate.png")) << "packed once";
+    EXPECT_FALSE(frames()->addLevelPicture("temp/none.png"));
+    EXPECT_EQ(director().getTextureCache()->getTextureForKey("temp/gate.png"), nullptr);
+    const Rect at = frames()->getSpriteFrameByName("temp/gate.png")->getRect();
+    EXPECT_EQ(at.origin.y + at.size.height + 2, 40) << "standing on the band's bottom row";
+    EXPECT_EQ(wide->getLevelShelfHeight(), 12 + 4);
+
+    RefPtr<Sprite> shown(Sprite::create("temp/gate.png"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->getTexture(), wide.get());
+    frames()->releaseLevelPictures();
+    EXPECT_NE(frames()->getSpriteFrameByName("temp/gate.png"), nullptr) << "a sprite still shows it";
+    EXPECT_EQ(wide->getImage().at(int(at.origin.x) + 1, int(at.origin.y) + 1), (Color4B{0, 200, 0, 255}));
+
+    // Only room for one more beside it: the cover goes there, a third picture finds none.
+    ASSERT_TRUE(frames()->addLevelPicture("temp/cover.png"));
+    EXPECT_FALSE(frames()->addLevelPicture("temp/plus.png")) << "the shelf is full";
+    EXPECT_NE(director().getTextureCache()->getTextureForKey("temp/plus.png"), nullptr)
+        << "a picture that found no room stays a picture of its own";
+
+    shown = nullptr;
+    AutoreleasePool::current().drain();
+    frames()->releaseLevelPictures();
+    EXPECT_EQ(frames()->getSpriteFrameByName("temp/gate.png"), nullptr);
+    EXPECT_EQ(frames()->getSpriteFrameByName("temp/cover.png"), nullptr);
+    EXPECT_EQ(frames()->getLevelPictureCount(), 0u);
+    EXPECT_EQ(wide->getLevelShelfHeight(), 0) << "an empty shelf takes no rows";
+    EXPECT_EQ(wide->getImage().at(int(at.origin.x) + 1, int(at.origin.y) + 1).a, 0) << "cleared";
+    director().getTextureCache()->removeTextureForKey("temp/plus.png");
+    EXPECT_TRUE(frames()->addLevelPicture("temp/plus.png")) << "the place came back";
+}
+
+TEST_F(LevelShelfTest, TheShelfAndTheLastingPicturesNeverReachIntoEachOther) {
+    // A tall lasting picture leaves no room for a tall level picture, and the other way round.
+    // Band rows 16-39; the first lasting picture takes rows 18-27 and its gutter, 10 rows stay free.
+    ASSERT_FALSE(wide->allocateInBand(8, 10).empty());
+    EXPECT_TRUE(wide->allocateInLevelShelf(8, 7).empty()) << "7 rows and two gutters do not fit in 10";
+    EXPECT_FALSE(wide->allocateInLevelShelf(8, 6).empty());
+    EXPECT_EQ(wide->getLevelShelfHeight(), 10);
+    EXPECT_TRUE(wide->allocateInBand(8, 11).empty()) << "nor a lasting picture into the shelf";
+    EXPECT_FALSE(wide->allocateInBand(8, 10).empty()) << "beside the first, as tall";
+    // Without a level sheet nothing goes on a shelf.
+    frames()->setLevelSheet(nullptr);
+    EXPECT_FALSE(frames()->addLevelPicture("temp/gate.png"));
+    EXPECT_NE(director().getTextureCache()->addImage("temp/gate.png"), nullptr);
+}
+
 }  // namespace
 }  // namespace eng::test
