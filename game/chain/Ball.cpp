@@ -47,7 +47,8 @@ bool Ball::keepRecolourSources() {
     for (const std::string& name : frames) {
         eng::SpriteFrame* frame = d->getSpriteFrameCache()->getSpriteFrameByName(name);
         if (!frame) continue;  // said once by whoever shows it
-        if (sheet && frame->getTexture() != sheet) return false;  // frames of several pictures: each keeps its own
+        // Frames on several pictures: none is marked, each keeps its pixels as before.
+        if (sheet && frame->getTexture() != sheet) return false;
         sheet = frame->getTexture();
         if (!recolour->keepSource(sheet, frame->getRect())) return false;
     }
