@@ -1,6 +1,8 @@
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <map>
 #include <set>
 
@@ -35,26 +37,34 @@ struct EventDispatcher::Impl {
     std::vector<RefPtr<EventListener>> ordered(EventListener::Type type) const {
         struct Placed {
             const Entry* entry;
-            std::vector<std::size_t> key;  // empty: not in the drawn scene
+            std::size_t begin, length;  // the node's key in keys_; length 0: not in the drawn scene
         };
         std::vector<Placed> nodeBound;
         std::vector<const Entry*> fixed;
         const Scene* scene = Director::getInstance()->getDrawnScene();
+        keys_.clear();
         for (const Entry& e : entries) {
             if (e.listener->type_ != type || !e.listener->registered_) continue;
             if (!e.listener->node_) {
                 fixed.push_back(&e);
                 continue;
             }
-            Placed p{&e, {}};
-            drawKey(e.listener->node_, scene, p.key);
-            nodeBound.push_back(std::move(p));
+            const std::size_t begin = keys_.size();
+            nodeBound.push_back({&e, begin, appendDrawKey(e.listener->node_, scene)});
         }
         // Drawn later first; nodes out of the drawn scene after all the others.
-        std::stable_sort(nodeBound.begin(), nodeBound.end(), [](const Placed& a, const Placed& b) {
-            if (a.key != b.key) {
-                if (a.key.empty() || b.key.empty()) return b.key.empty();
-                return a.key > b.key;
+        const Step* keys = keys_.data();
+        std::stable_sort(nodeBound.begin(), nodeBound.end(), [keys](const Placed& a, const Placed& b) {
+            if (!a.length || !b.length) {
+                if (a.length != b.length) return b.length == 0;
+            } else {
+                const Step *x = keys + a.begin, *y = keys + b.begin;
+                const std::size_t n = std::min(a.length, b.length);
+                std::size_t i = 0;
+                while (i < n && x[i] == y[i]) ++i;
+                // A key is never the start of another: the node's own entry differs from any child's.
+                if (i < n) return x[i] > y[i];
+                if (a.length != b.length) return a.length > b.length;
             }
             return a.entry->seq > b.entry->seq;
         });
@@ -71,33 +81,27 @@ struct EventDispatcher::Impl {
     }
 
     // A key that sorts nodes as they are drawn (children below z 0, the node, the rest, depth
-    // first): from the scene down, each step to a child is 2 * its place among its parent's children
-    // + 1, and the last entry places the node among its own children (2 * the number below z 0), so
-    // that a node's key falls between those of its children behind it and in front of it. Left
-    // empty when the node does not hang in the scene.
-    static void drawKey(const Node* n, const Scene* scene, std::vector<std::size_t>& key) {
-        key.clear();
-        if (!scene) return;
-        const auto& own = n->getChildren();
-        std::size_t behind = 0;
-        while (behind < own.size() && own[behind]->getLocalZOrder() < 0) ++behind;
-        key.push_back(2 * behind);
-        const Node* child = n;
-        for (const Node* parent = n->getParent(); parent; child = parent, parent = parent->getParent()) {
-            const auto& kids = parent->getChildren();
-            auto at = std::find(kids.begin(), kids.end(), child);
-            if (at == kids.end()) {
-                key.clear();
-                return;
-            }
-            key.push_back(2 * std::size_t(at - kids.begin()) + 1);
+    // first). A node's children are kept in order of z, then of arrival (unique and never reused),
+    // so from the scene down each step to a child is its (z, arrival), and the last entry (0, 0)
+    // places the node itself after its children below z 0 and before the others. Nothing is
+    // counted among siblings, however many a layer holds. Appends the key to keys_ and returns its
+    // length, 0 (nothing appended) when the node does not hang in the scene.
+    using Step = std::pair<int, std::uint64_t>;
+    std::size_t appendDrawKey(const Node* n, const Scene* scene) const {
+        if (!scene) return 0;
+        const std::size_t begin = keys_.size();
+        keys_.emplace_back(0, 0);
+        const Node* top = n;
+        for (; top->getParent(); top = top->getParent())
+            keys_.emplace_back(top->getLocalZOrder(), top->getOrderOfArrival());
+        if (top != scene) {
+            keys_.resize(begin);
+            return 0;
         }
-        if (child != scene) {
-            key.clear();
-            return;
-        }
-        std::reverse(key.begin(), key.end());
+        std::reverse(keys_.begin() + std::ptrdiff_t(begin), keys_.end());
+        return keys_.size() - begin;
     }
+    mutable std::vector<Step> keys_;  // room for the keys of one ordering, kept between touches
 
     static bool holds(const EventListenerTouchOneByOne* l, int id) {
         return std::find(l->claimed_.begin(), l->claimed_.end(), id) != l->claimed_.end();
