@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/platform/DiskSync.h"
 #include "engine/platform/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +91,7 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
 
 KeyValueStore::~KeyValueStore() {
     if (!pending_.empty()) flush();  // a last try: the disk may have room by now
+    sync_.reset();  // the last commits' sync done
     if (db_ && writable_) sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     close();
     reportCommitsTo("");
@@ -153,7 +155,9 @@ KeyValueStore::Opened KeyValueStore::open(const std::string& file, int flags, st
             close();
             return Opened::failed;
         }
-        pragmaText(db_, "PRAGMA synchronous=FULL", &rc);
+        // A commit is whole in the log before it returns (a kill loses nothing); the sync to the
+        // disk follows on the sync thread.
+        pragmaText(db_, "PRAGMA synchronous=NORMAL", &rc);
         if (rc != SQLITE_OK) return fail("synchronous");
     }
     // The whole check, not the quick one: a quick check passes tables whose index disagrees with
@@ -409,6 +413,12 @@ bool KeyValueStore::openForReading(std::string& why) {
     return open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why) == Opened::ok;
 }
 
+void KeyValueStore::waitForDiskSync() {
+    if (sync_) sync_->waitIdle();
+}
+
+std::size_t KeyValueStore::getDiskSyncCount() const { return sync_ ? sync_->getSyncCount() : 0; }
+
 // Writes every change waiting in memory in one transaction.
 bool KeyValueStore::flush() {
     if (pending_.empty()) return true;
@@ -451,6 +461,10 @@ bool KeyValueStore::flush() {
     }
     report("acked");
     pending_.clear();
+    if (onFile_) {
+        if (!sync_) sync_ = std::make_unique<DiskSync>();
+        sync_->request(path_ + "-wal");
+    }
     if (failing_) log("KeyValueStore: \"%s\" is written again", path_.c_str());
     failing_ = false;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The player's settings and progress: one small SQLite database. Every set is committed before it
-// returns, so a crash or a kill never loses an acknowledged value.
+// returns, so a crash or a kill never loses an acknowledged value; the disk sync that makes it
+// survive a power loss too follows on a thread of its own (DiskSync), so no frame waits for the disk.
 //
 // A damaged database (the engine calls it corrupt or not a database, or it fails its check) is moved
 // aside and the store starts fresh. A file that only cannot be written now (a full disk, a read-only
@@ -8,6 +9,7 @@
 // in memory, and every later write tries the file again, so they reach it once the disk has room.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -15,6 +17,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace eng {
+
+class DiskSync;
 
 class KeyValueStore {
 public:
@@ -74,6 +78,11 @@ public:
         noticeTaken_ = true;
         return true;
     }
+    // Returns once the commits so far are synced to the disk (a test's or a shutdown's wait).
+    void waitForDiskSync();
+    // Disk syncs done after commits so far.
+    std::size_t getDiskSyncCount() const;
+
     // Where a damaged database was moved on open, or "" when none was.
     const std::string& getMovedAsidePath() const { return movedAside_; }
 
@@ -120,6 +129,7 @@ private:
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
+    std::unique_ptr<DiskSync> sync_;
 };
 
 }  // namespace eng

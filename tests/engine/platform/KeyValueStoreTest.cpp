@@ -50,6 +50,31 @@ TEST(KeyValueStore, ABatchCommitsItsValuesTogetherWhenItEnds) {
     EXPECT_EQ(reopened.getIntegerForKey("save_gold"), 175);
 }
 
+// A commit returns once its log is written; the disk sync follows on the sync thread, one per
+// commit (a batch is one), and the file's log is what it syncs.
+TEST(KeyValueStore, EachCommitIsSyncedToTheDiskAfterItReturns) {
+    test::TempDir dir;
+    const std::string path = dir / "profile.db";
+    eng::KeyValueStore store(path);
+    ASSERT_TRUE(store.isPersistent());
+    EXPECT_EQ(store.getDiskSyncCount(), 0u) << "nothing written, nothing to sync";
+    ASSERT_TRUE(store.setIntegerForKey("save_gold", 100));
+    store.waitForDiskSync();
+    EXPECT_EQ(store.getDiskSyncCount(), 1u);
+    EXPECT_TRUE(fs::exists(path + "-wal")) << "the log the sync is for";
+    {
+        eng::KeyValueStore::Batch batch(&store);
+        for (int i = 0; i < 5; ++i) store.setIntegerForKey("save_exp", i);
+        store.waitForDiskSync();
+        EXPECT_EQ(store.getDiskSyncCount(), 1u) << "nothing commits inside a batch";
+    }
+    store.waitForDiskSync();
+    EXPECT_EQ(store.getDiskSyncCount(), 2u) << "the batch's one commit";
+    // Another connection reads the commits at once, synced or not.
+    eng::KeyValueStore other(path);
+    EXPECT_EQ(other.getIntegerForKey("save_exp"), 4);
+}
+
 TEST(KeyValueStore, ValuesOfEveryTypeSurviveReopen) {
     test::TempDir dir;
     const std::string path = dir / "nested/folder/profile.db";
