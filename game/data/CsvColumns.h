@@ -1,6 +1,7 @@
 #pragma once
-// Reads the fields of one CSV line strictly in column order.
+// Reads the fields of one CSV line strictly in column order, and keeps and finds the tables' records.
 #include <cstddef>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,4 +40,19 @@ bool keepRecord(Map& records, int id, Record&& record, const std::string& fault,
     }
     records.emplace(id, std::forward<Record>(record));
     return true;
+}
+
+// The record kept under id; null when there is none.
+template <class Map>
+const typename Map::mapped_type::element_type* findRecord(const Map& records, int id) {
+    auto it = records.find(id);
+    return it == records.end() ? nullptr : it->second.get();
+}
+
+// Every record by id, for reading.
+template <class Map>
+std::map<int, const typename Map::mapped_type::element_type*> allRecords(const Map& records) {
+    std::map<int, const typename Map::mapped_type::element_type*> all;
+    for (const auto& [id, record] : records) all.emplace(id, record.get());
+    return all;
 }

@@ -24,10 +24,7 @@ bool swCsvAchievement::SetData(const std::vector<std::string>& fields, std::stri
     return keepRecord(records_, id, std::move(record), bad, why);
 }
 
-const csvAchievement_s* swCsvAchievement::GetByID(int id) const {
-    auto it = records_.find(id);
-    return it == records_.end() ? nullptr : it->second.get();
-}
+const csvAchievement_s* swCsvAchievement::GetByID(int id) const { return findRecord(records_, id); }
 
 int swCsvAchievement::GetTargetType(int id) const {
     const csvAchievement_s* record = GetByID(id);
@@ -44,8 +41,4 @@ int swCsvAchievement::GetRewardMoney(int id) const {
     return record ? record->rewardMoney : 0;
 }
 
-std::map<int, const csvAchievement_s*> swCsvAchievement::GetAll() const {
-    std::map<int, const csvAchievement_s*> all;
-    for (const auto& [id, record] : records_) all.emplace(id, record.get());
-    return all;
-}
+std::map<int, const csvAchievement_s*> swCsvAchievement::GetAll() const { return allRecords(records_); }

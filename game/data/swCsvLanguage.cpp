@@ -20,10 +20,7 @@ bool swCsvLanguage::SetData(const std::vector<std::string>& fields, std::string*
     return keepRecord(records_, id, std::move(record), bad, why);
 }
 
-const csvLanguage_s* swCsvLanguage::GetByID(int id) const {
-    auto it = records_.find(id);
-    return it == records_.end() ? nullptr : it->second.get();
-}
+const csvLanguage_s* swCsvLanguage::GetByID(int id) const { return findRecord(records_, id); }
 
 std::string swCsvLanguage::getByID(int id) const {
     const csvLanguage_s* record = GetByID(id);
@@ -33,11 +30,7 @@ std::string swCsvLanguage::getByID(int id) const {
     return country == "CN" ? record->textChineseCN : record->textChineseOther;
 }
 
-std::map<int, const csvLanguage_s*> swCsvLanguage::GetAll() const {
-    std::map<int, const csvLanguage_s*> all;
-    for (const auto& [id, record] : records_) all.emplace(id, record.get());
-    return all;
-}
+std::map<int, const csvLanguage_s*> swCsvLanguage::GetAll() const { return allRecords(records_); }
 
 void swCsvLanguage::setLocaleSource(LanguageIsChinese isChinese, CurrentCountry country) {
     isChinese_ = std::move(isChinese);

@@ -18,10 +18,7 @@ bool swCsvLevel::SetData(const std::vector<std::string>& fields, std::string* wh
     return keepRecord(records_, id, std::move(record), bad, why);
 }
 
-const csvLevel_s* swCsvLevel::GetByID(int level) const {
-    auto it = records_.find(level);
-    return it == records_.end() ? nullptr : it->second.get();
-}
+const csvLevel_s* swCsvLevel::GetByID(int level) const { return findRecord(records_, level); }
 
 int swCsvLevel::GetNeedExp(int level) const {
     const csvLevel_s* record = GetByID(level);
@@ -33,8 +30,4 @@ int swCsvLevel::GetRewardMoney(int level) const {
     return record ? record->rewardMoney : 0;
 }
 
-std::map<int, const csvLevel_s*> swCsvLevel::GetAll() const {
-    std::map<int, const csvLevel_s*> all;
-    for (const auto& [id, record] : records_) all.emplace(id, record.get());
-    return all;
-}
+std::map<int, const csvLevel_s*> swCsvLevel::GetAll() const { return allRecords(records_); }

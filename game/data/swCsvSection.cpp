@@ -117,18 +117,11 @@ bool swCsvSection::SetData(const std::vector<std::string>& fields, std::string* 
 
 bool swCsvSection::Remove(int id) { return records_.erase(id) > 0; }
 
-const csvSection_s* swCsvSection::GetByID(int id) const {
-    auto it = records_.find(id);
-    return it == records_.end() ? nullptr : it->second.get();
-}
+const csvSection_s* swCsvSection::GetByID(int id) const { return findRecord(records_, id); }
 
 int swCsvSection::GetSlot(int id) const {
     const csvSection_s* record = GetByID(id);
     return record ? record->slot : 0;
 }
 
-std::map<int, const csvSection_s*> swCsvSection::GetAll() const {
-    std::map<int, const csvSection_s*> all;
-    for (const auto& [id, record] : records_) all.emplace(id, record.get());
-    return all;
-}
+std::map<int, const csvSection_s*> swCsvSection::GetAll() const { return allRecords(records_); }
