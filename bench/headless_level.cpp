@@ -2,6 +2,8 @@
 // --frames 10800` plays them without saving a frame. The touches are a person's: the automatic player
 // with 5 degrees of aim error, 0.4 s to react and at most 2.5 shots a second plays the level once and
 // its touches are kept as a touch script; then that script is replayed.
+// ID 0 takes the first of a few late levels that the recorded person plays for the whole three
+// minutes (the level table's tuning moves which one that is); the level counter says which.
 //   ThreeMinutesInProcess/ID  the launcher's own frame loop in this process, timed from the opened
 //                             level (its background loads done) to the 10,800th frame (process
 //                             time: every thread counts)
@@ -65,7 +67,27 @@ struct Recording {
     std::string error;
 };
 
-Recording record(int levelId) {
+Recording recordOne(int levelId);
+
+// Late levels that take a person about three minutes or more.
+const int kLongLevels[] = {1674, 1617, 1506, 1626, 1563, 1373, 1233};
+
+Recording record(int& levelId) {
+    if (levelId != 0) return recordOne(levelId);
+    Recording best;
+    for (int id : kLongLevels) {
+        Recording r = recordOne(id);
+        if (!r.error.empty()) return r;
+        if (r.levelFrames > best.levelFrames) {
+            best = std::move(r);
+            levelId = id;
+        }
+        if (best.levelFrames >= kFrames) break;
+    }
+    return best;
+}
+
+Recording recordOne(int levelId) {
     Recording r;
     dataFolder();
     if (!prepareShippedLevels(ORBELA_ASSET_ROOT, r.error)) return r;
@@ -103,7 +125,7 @@ double processSeconds() {
 }
 
 void ThreeMinutesInProcess(benchmark::State& state) {
-    const int id = int(state.range(0));
+    int id = int(state.range(0));
     Recording rec = record(id);
     if (!rec.error.empty()) {
         state.SkipWithError(rec.error.c_str());
@@ -146,6 +168,7 @@ void ThreeMinutesInProcess(benchmark::State& state) {
     state.counters["play_ms"] = playMs;
     state.counters["real_time_x"] = 180000.0 / playMs;
     state.counters["level_frames"] = double(rec.levelFrames);
+    state.counters["level"] = double(id);
     eng::Director::getInstance()->reset();
 }
 
@@ -175,7 +198,7 @@ double median(std::vector<double> v) {
 }
 
 void ThreeMinutesLauncher(benchmark::State& state) {
-    const int id = int(state.range(0));
+    int id = int(state.range(0));
     Recording rec = record(id);
     if (!rec.error.empty()) {
         state.SkipWithError(rec.error.c_str());
@@ -211,11 +234,12 @@ void ThreeMinutesLauncher(benchmark::State& state) {
     state.counters["play_ms"] = beyondMs;
     state.counters["real_time_x"] = 180000.0 / beyondMs;
     state.counters["level_frames"] = double(rec.levelFrames);
+    state.counters["level"] = double(id);
 }
 
-// A late level with two shooters that the recorded person plays for over three minutes, and a
-// two-chain level (won in about two minutes; its result screens follow).
-BENCHMARK(ThreeMinutesInProcess)->Arg(1626)->Arg(1262)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ThreeMinutesLauncher)->Arg(1626)->Arg(1262)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// A late level that the recorded person plays for three minutes, and a two-chain level (won
+// sooner; its result screens follow).
+BENCHMARK(ThreeMinutesInProcess)->Arg(0)->Arg(1262)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ThreeMinutesLauncher)->Arg(0)->Arg(1262)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
