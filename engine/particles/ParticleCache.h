@@ -19,6 +19,7 @@ public:
     // Reads "particles/x.plist" through the director's files; null (one log line) when it cannot.
     const Entry* get(const std::string& file);
     void clear() { entries_.clear(); }
+    std::size_t size() const { return entries_.size(); }
 
 private:
     std::map<std::string, Entry> entries_;

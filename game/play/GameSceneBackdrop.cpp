@@ -9,9 +9,14 @@
 #include "game/chain/RandomEngine.h"
 #include "game/data/swCsvSection.h"
 #include "game/play/GameScene.h"
+#include "game/play/PlayMedia.h"
 
 namespace {
 constexpr int kFrontZ = 10000;
+constexpr const char* kFog = "temp/YUNWU.png";
+constexpr const char* kGlint = "temp/baozan3x.png";
+constexpr const char* kBubbles = "particles/paopao.plist";
+constexpr const char* kLeaves = "particles/fengye_1.plist";
 // The band each torch glow covers along the top and the bottom of the field.
 const eng::Size kGlowSize(1280, 260);
 
@@ -32,6 +37,16 @@ eng::Node* particles(const char* file) {
     return chainmedia::particles(file, eng::Color4F(1, 1, 1, 1), eng::Color4F(1, 1, 1, 1));
 }
 }  // namespace
+
+namespace playmedia {
+BackdropMedia backdropMedia(const std::string& background) {
+    if (background == "temp/pass4_bk.jpg") return {{kFog}, {}};
+    if (background == "temp/pass2_bk.jpg") return {{kGlint}, {}};
+    if (background == "temp/pass5_bk.jpg") return {{}, {kLeaves}};
+    if (background == "temp/pass7_bk.jpg") return {{}, {kBubbles}};
+    return {};
+}
+}  // namespace playmedia
 
 void GameScene::buildBackdrop() {
     backdropTimer = 0;
@@ -96,7 +111,7 @@ void GameScene::updateBackdrop(float dt) {
     if (bk == "temp/pass7_bk.jpg") {
         backdropTimer = 0;
         backdropInterval = static_cast<float>(randomInt(2, 3));
-        if (eng::Node* bubbles = particles("particles/paopao.plist")) {
+        if (eng::Node* bubbles = particles(kBubbles)) {
             const int width = static_cast<int>(eng::Director::getInstance()->getWinSize().width);
             bubbles->setScale(1.5f);
             bubbles->setPosition(eng::Vec2(static_cast<float>(randomInt(10, width)), static_cast<float>(randomInt(0, 100) + 120)));
@@ -111,7 +126,7 @@ void GameScene::updateBackdrop(float dt) {
         const Area areas[] = {{1000, 68, 280, 103, 5}, {40, 132, 98, 42, 1}, {666, 128, 61, 32, 1}};
         for (const Area& a : areas) {
             for (int i = 0; i < a.count; ++i) {
-                eng::Sprite* glint = picture("temp/baozan3x.png");
+                eng::Sprite* glint = picture(kGlint);
                 if (!glint) return;
                 glint->setPosition(eng::Vec2(static_cast<float>(randomInt(a.x, a.x + a.w)),
                                              static_cast<float>(randomInt(a.y, a.y + a.h))));
@@ -127,7 +142,7 @@ void GameScene::updateBackdrop(float dt) {
         backdropTimer = 0;
         backdropInterval = 50;
         for (int i = 0; i < 2; ++i) {
-            eng::Sprite* fog = picture("temp/YUNWU.png");
+            eng::Sprite* fog = picture(kFog);
             if (!fog) return;
             const eng::Size s = fog->getContentSize();
             const eng::Vec2 from = i == 0 ? eng::Vec2(0, s.height / 2 + 35) : eng::Vec2(field.width, field.height - s.height / 2 - 35);
@@ -142,7 +157,7 @@ void GameScene::updateBackdrop(float dt) {
     } else if (bk == "temp/pass5_bk.jpg") {
         backdropTimer = 0;
         backdropInterval = randomInt(10, 20) / 10.0f;
-        if (eng::Node* leaves = particles("particles/fengye_1.plist")) {
+        if (eng::Node* leaves = particles(kLeaves)) {
             const float u = std::uniform_real_distribution<float>(0.0f, 1.0f)(orbela::randomEngine());
             leaves->setPosition(eng::Vec2(static_cast<float>(randomInt(0, static_cast<int>(field.width))), field.height - 111 + 111 * u));
             playField->addChild(leaves, kFrontZ, "backdropLeaves");

@@ -4,7 +4,17 @@
 // from disk then. Pictures decode on the loader threads while the level builds.
 struct csvSection_s;
 
+#include <string>
+#include <vector>
+
 namespace playmedia {
+
+// What the backdrop of a background spawns while the level runs (GameSceneBackdrop.cpp): made ready
+// and kept when the level opens, so that no spawn decodes or parses in the middle of play.
+struct BackdropMedia {
+    std::vector<std::string> pictures, particles;
+};
+BackdropMedia backdropMedia(const std::string& background);
 
 // Starts the level's own backdrop and track pictures decoding in the background, so that they
 // decode side by side while the level builds; releases the backdrops and tracks of other levels

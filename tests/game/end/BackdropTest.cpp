@@ -2,6 +2,8 @@
 // while the level is paused.
 #include "EndFixture.h"
 
+#include "engine/particles/ParticleCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/ImageView.h"
 
 namespace endtest {
@@ -45,6 +47,35 @@ TEST_F(BackdropTest, FogPairsStartOneSecondInAndEveryFiftySeconds) {
     EXPECT_EQ(count(level->playField, "backdropFog"), 4);
     stepper.stepSeconds(1.5);   // the first pair's 51 s are over
     EXPECT_EQ(count(level->playField, "backdropFog"), 2);
+}
+
+// What a backdrop spawns in play was made ready when the level opened: the spawn decodes no
+// picture and reads no particle file.
+TEST_F(BackdropTest, SpawnsFindTheirPicturesAndParticlesReady) {
+    struct Case {
+        const char* background;
+        const char* spawned;
+        bool onField;  // else in the backdrop node beneath the track
+    } cases[] = {
+        {"temp/pass4_bk.jpg", "backdropFog", true},
+        {"temp/pass2_bk.jpg", "backdropGlint", false},
+        {"temp/pass5_bk.jpg", "backdropLeaves", true},
+        {"temp/pass7_bk.jpg", "backdropBubbles", false},
+    };
+    for (const Case& c : cases) {
+        director->getParticleCache()->clear();
+        GameScene* level = openWithBackground(c.background);
+        ASSERT_NE(level, nullptr) << c.background;
+        director->getTextureCache()->waitForAsyncLoads();
+        stepper.step(2);  // past the first frame, which lets another level's pictures go
+        const std::size_t textures = director->getTextureCache()->getTextureCount();
+        const std::size_t particles = director->getParticleCache()->size();
+        eng::Node* parent = c.onField ? level->playField : level->playField->getChildByName("backdrop");
+        ASSERT_NE(parent, nullptr) << c.background;
+        ASSERT_TRUE(stepper.stepUntil([&] { return count(parent, c.spawned) > 0; }, 60 * 4)) << c.background;
+        EXPECT_EQ(director->getTextureCache()->getTextureCount(), textures) << c.spawned << " decoded its picture";
+        EXPECT_EQ(director->getParticleCache()->size(), particles) << c.spawned << " read its particle file";
+    }
 }
 
 TEST_F(BackdropTest, TheTreasureGrottoHasItsAnimationShineAndGlints) {
