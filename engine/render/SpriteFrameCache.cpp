@@ -152,7 +152,10 @@ void SpriteFrameCache::releaseLevelPictures() {
             ++it;
             continue;
         }
-        if (frame != frames_.end()) frames_.erase(frame);
+        if (frame != frames_.end()) {
+            frames_.erase(frame);
+            ++generation_;
+        }
         it->second.sheet->releaseFromLevelShelf(it->second.at);
         it = levelPictures_.erase(it);
     }

@@ -292,6 +292,20 @@ TEST_F(LevelShelfTest, ALevelPictureStaysWhileShownAndItsPlaceComesBackClearedOn
     EXPECT_TRUE(frames()->addLevelPicture("temp/plus.png")) << "the place came back";
 }
 
+// A holder of frames looked up by name (an animation) must hear of every frame that goes.
+TEST_F(LevelShelfTest, ReleasedLevelPicturesChangeTheFramesGeneration) {
+    ASSERT_TRUE(frames()->addLevelPicture("temp/gate.png"));
+    RefPtr<Sprite> shown(Sprite::create("temp/gate.png"));
+    const auto before = frames()->getGeneration();
+    frames()->releaseLevelPictures();
+    EXPECT_EQ(frames()->getGeneration(), before) << "still shown: nothing went";
+    shown = nullptr;
+    AutoreleasePool::current().drain();
+    frames()->releaseLevelPictures();
+    EXPECT_NE(frames()->getGeneration(), before);
+    EXPECT_EQ(frames()->getSpriteFrameByName("temp/gate.png"), nullptr);
+}
+
 TEST_F(LevelShelfTest, TheShelfAndTheLastingPicturesNeverReachIntoEachOther) {
     // A tall lasting picture leaves no room for a tall level picture, and the other way round.
     // Band rows 16-39; the first lasting picture takes rows 18-27 and its gutter, 10 rows stay free.
