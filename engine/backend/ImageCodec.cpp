@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 #include <zlib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <cstdint>
 #include <cstring>
@@ -88,6 +93,78 @@ bool pngChunksIntact(const uint8_t* data, std::size_t size) {
     return false;
 }
 
+// Straight into the picture's own bytes as 8-bit RGBA: no surface to convert and copy again. A
+// level's track picture decodes while the level opens, so this is most of what opening one waits for.
+bool decodePng(const uint8_t* data, std::size_t size, Image& out, std::string* error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        if (error) *error = image.message;
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    // 16-bit channels are taken as they are stored (sRGB), as 8-bit ones are, not as linear light.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    Image decoded(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr)) {
+        if (error) *error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    out = std::move(decoded);
+    return true;
+}
+
+// The decoder's errors jump back here instead of ending the program.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegFailed(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    info->err->format_message(info, errors->message);
+    std::longjmp(errors->back, 1);
+}
+
+void jpegWarning(j_common_ptr, int) {}
+
+// The same for JPEG: decoded as RGBA rows into the picture, no RGB surface converted on the way.
+// Only C frames lie between the jump and its target; the picture is made before it.
+bool decodeJpeg(const uint8_t* data, std::size_t size, uint32_t w, uint32_t h, Image& out, std::string* error) {
+    Image decoded(static_cast<int>(w), static_cast<int>(h));
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.emit_message = jpegWarning;
+    errors.message[0] = 0;
+    if (setjmp(errors.back)) {
+        jpeg_destroy_decompress(&info);
+        if (error) *error = errors.message;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    if (info.output_width != w || info.output_height != h || info.output_components != 4) {
+        jpeg_destroy_decompress(&info);
+        if (error) *error = "frame size differs from its header";
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &decoded.pixels[static_cast<std::size_t>(info.output_scanline) * w * 4];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    out = std::move(decoded);
+    return true;
+}
+
 }  // namespace
 
 bool decodeImage(const uint8_t* data, std::size_t size, Image& out, std::string* error) {
@@ -120,31 +197,7 @@ bool decodeImage(const uint8_t* data, std::size_t size, Image& out, std::string*
         if (error) *error = "too large";
         return false;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* loaded = nullptr;
-    if (rw) {
-        loaded = kind == Kind::png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-        SDL_RWclose(rw);
-    }
-    if (!loaded) {
-        if (error) *error = IMG_GetError();
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);  // R G B A bytes
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        if (error) *error = SDL_GetError();
-        return false;
-    }
-    out = Image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&out.pixels[static_cast<size_t>(y) * rgba->w * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+    return kind == Kind::png ? decodePng(data, size, out, error) : decodeJpeg(data, size, w, h, out, error);
 }
 
 bool decodeImage(const std::vector<uint8_t>& bytes, Image& out, std::string* error) {
