@@ -46,7 +46,7 @@ public:
     static constexpr float kSublineTime = 10.0f;     // seconds the aim line shows
     static constexpr int kHourglassWaitTag = 777;
     static constexpr float kLevelTitleWidth = 32.0f;  // the word left of the level's number, at most
-    static constexpr float kComboWordWidth = 200.0f;  // the word on the combo badge, at most
+    static constexpr float kComboWordWidth = 160.0f;  // the word on the combo badge, at most
 
     // A scene holding a new level layer as its only child; null when the level cannot be built.
     static eng::Scene* createScene(int levelId);

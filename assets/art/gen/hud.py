@@ -92,7 +92,7 @@ def combo_badge():
     s.add(k.ellipse(170, 75, 168, 74, fill=burst))
     # The word for "combo" is a label of the player's language over the left of the panel.
     panel(s, 20, 30, 300, 92, 40, ("#ff9ab0", "#e8406a", "#7a1432"))
-    s.add('<text x="250" y="92" text-anchor="middle" font-size="30" %s fill="#ffe070" stroke="%s" '
+    s.add('<text x="226" y="92" text-anchor="middle" font-size="30" %s fill="#ffe070" stroke="%s" '
           'stroke-width="4" paint-order="stroke">x</text>' % (FONT, "#7a1432"))
     return s.text()
 
