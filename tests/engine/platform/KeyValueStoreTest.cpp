@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -224,6 +225,15 @@ TEST(KeyValueStore, DefaultPathIsInTheUserDataFolder) {
     setenv("XDG_DATA_HOME", "/data/me", 1);
     EXPECT_EQ(eng::KeyValueStore::defaultPath(), "/data/me/orbela/profile.db");
     if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+}
+
+// A test program's profile is never the player's, nor one that an earlier run or a test program
+// running beside it wrote: it lives in a folder of this run inside the build.
+TEST(KeyValueStore, ATestRunsProfileLivesInAFolderOfItsOwnRun) {
+    const std::string run = std::string(ORBELA_TEST_DATA_HOME) + "/run-" + std::to_string(getpid()) + "/";
+    const std::string path = eng::KeyValueStore::defaultPath();
+    EXPECT_EQ(path.rfind(run, 0), 0u) << path;
+    EXPECT_TRUE(fs::is_directory(run));
 }
 
 }  // namespace
