@@ -133,15 +133,20 @@ bool SpriteFrameCache::addLevelPicture(const std::string& file) {
     if (levelPictures_.count(file)) return true;
     if (!levelSheet_ || !levelSheet_->hasBand() || getSpriteFrameByName(file)) return false;
     RefPtr<Texture> picture(textures_.addImage(file));
-    if (!picture || !picture->hasPixels()) return false;
-    const Image& pixels = picture->getImage();
-    const PixelRect at = levelSheet_->allocateInLevelShelf(pixels.width, pixels.height);
-    if (at.empty()) return false;
-    levelSheet_->writePixels(at.x, at.y, pixels);
-    addSpriteFrame(SpriteFrame::create(levelSheet_.get(), Rect(float(at.x), float(at.y), float(at.w), float(at.h))), file);
-    levelPictures_[file] = {levelSheet_, at};
+    if (!picture || !picture->hasPixels() || !addLevelImage(file, picture->getImage())) return false;
     textures_.removeTextureForKey(file);
     return true;
+}
+
+SpriteFrame* SpriteFrameCache::addLevelImage(const std::string& name, const Image& pixels) {
+    if (levelPictures_.count(name)) return getSpriteFrameByName(name);
+    if (!levelSheet_ || !levelSheet_->hasBand() || pixels.empty() || getSpriteFrameByName(name)) return nullptr;
+    const PixelRect at = levelSheet_->allocateInLevelShelf(pixels.width, pixels.height);
+    if (at.empty()) return nullptr;
+    levelSheet_->writePixels(at.x, at.y, pixels);
+    addSpriteFrame(SpriteFrame::create(levelSheet_.get(), Rect(float(at.x), float(at.y), float(at.w), float(at.h))), name);
+    levelPictures_[name] = {levelSheet_, at};
+    return getSpriteFrameByName(name);
 }
 
 void SpriteFrameCache::releaseLevelPictures() {

@@ -47,6 +47,9 @@ public:
     // False (nothing added) without a level sheet, when the picture cannot load or the shelf has no
     // room; true when already there.
     bool addLevelPicture(const std::string& file);
+    // Pixels made at run time (a label's picture) as a level picture under `name`; the frame, or
+    // null without a level sheet or room. The same name gives the frame already there.
+    SpriteFrame* addLevelImage(const std::string& name, const Image& pixels);
     // Gives back the shelf places of level pictures no node shows any more.
     void releaseLevelPictures();
     std::size_t getLevelPictureCount() const { return levelPictures_.size(); }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
 
 #include "engine/ui/Picture.h"
 
@@ -87,8 +91,30 @@ Texture* Text::getTextTexture() {
         Font* font = uiFont();
         texture_ = text_.empty() || !font ? nullptr : font->textureFor(text_, style_);
         dirty_ = false;
+        sheetFrame_ = nullptr;
+        if (fromSheet_ && texture_ && texture_->hasPixels()) {
+            // Named by everything that shapes the picture, so equal labels share one place.
+            char key[160];
+            std::snprintf(key, sizeof key, "#%d/%08x/%08x/%d/%d/%08x/%g,%g/%d/%d", style_.fontSize,
+                          unsigned(style_.color.r << 24 | style_.color.g << 16 | style_.color.b << 8 | style_.color.a),
+                          unsigned(style_.outlineColor.r << 24 | style_.outlineColor.g << 16 |
+                                   style_.outlineColor.b << 8 | style_.outlineColor.a),
+                          style_.outlineWidth, int(style_.shadow),
+                          unsigned(style_.shadowColor.r << 24 | style_.shadowColor.g << 16 |
+                                   style_.shadowColor.b << 8 | style_.shadowColor.a),
+                          double(style_.shadowOffset.x), double(style_.shadowOffset.y), style_.shadowBlur,
+                          int(style_.align));
+            sheetFrame_ = Director::getInstance()->getSpriteFrameCache()->addLevelImage(
+                "text:" + style_.fontName + ":" + text_ + key, texture_->getImage());
+        }
     }
     return texture_.get();
+}
+
+void Text::setDrawnFromLevelSheet(bool on) {
+    if (fromSheet_ == on) return;
+    fromSheet_ = on;
+    dirty_ = true;
 }
 
 void Text::onSizeChanged() {
@@ -108,11 +134,22 @@ void Text::draw(Renderer& renderer, const AffineTransform& t) {
     Color4B c = getDisplayedColor4B();
     Vec2 bl = t.apply({x0, y0}), br = t.apply({x0 + s.width, y0});
     Vec2 tl = t.apply({x0, y0 + s.height}), tr = t.apply({x0 + s.width, y0 + s.height});
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (sheetFrame_) {
+        Texture* sheet = sheetFrame_->getTexture();
+        const Rect r = sheetFrame_->getRect();
+        const float w = float(sheet->getPixelsWide()), h = float(sheet->getPixelsHigh());
+        u0 = r.getMinX() / w;
+        u1 = r.getMaxX() / w;
+        v0 = r.getMinY() / h;
+        v1 = r.getMaxY() / h;
+        tex = sheet;
+    }
     Quad q;
-    q.bl = {bl.x, bl.y, c, 0, 1};
-    q.br = {br.x, br.y, c, 1, 1};
-    q.tl = {tl.x, tl.y, c, 0, 0};
-    q.tr = {tr.x, tr.y, c, 1, 0};
+    q.bl = {bl.x, bl.y, c, u0, v1};
+    q.br = {br.x, br.y, c, u1, v1};
+    q.tl = {tl.x, tl.y, c, u0, v0};
+    q.tr = {tr.x, tr.y, c, u1, v0};
     renderer.drawQuad(tex, q);
 }
 
@@ -123,6 +160,8 @@ void Text::copySpecialProperties(const Widget* model) {
     style_ = m->style_;
     texture_ = m->texture_;
     dirty_ = m->dirty_;
+    fromSheet_ = m->fromSheet_;
+    sheetFrame_ = m->sheetFrame_;
 }
 
 }  // namespace eng::ui

@@ -2,6 +2,7 @@
 // A text widget: UTF-8 text in the game's font with optional outline and shadow. Its size is the
 // size of the set text.
 #include "engine/render/Font.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/ui/Widget.h"
 
 namespace eng::ui {
@@ -31,6 +32,11 @@ public:
 
     // The picture of the text as drawn now (null for empty text or without a font).
     Texture* getTextTexture();
+    // A label that seldom changes, among sprites of the level sheet (SpriteFrameCache::setLevelSheet):
+    // its picture goes on the sheet's level shelf so that it joins their run; its own picture when
+    // the shelf has no room.
+    void setDrawnFromLevelSheet(bool on);
+    SpriteFrame* getSheetFrame() const { return sheetFrame_.get(); }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     std::string getDescription() const override { return "Label"; }
@@ -48,6 +54,8 @@ protected:
     TextStyle style_;
     RefPtr<Texture> texture_;
     bool dirty_ = true;
+    bool fromSheet_ = false;
+    RefPtr<SpriteFrame> sheetFrame_;
 };
 
 }  // namespace eng::ui

@@ -155,6 +155,8 @@ bool GameScene::buildPlayField() {
         if (eng::Node* badge = hud->getChildByName("Image_9")) {
             levelText = dynamic_cast<eng::ui::TextAtlas*>(badge->getChildByName("level"));
             if (auto* title = dynamic_cast<eng::ui::Text*>(badge->getChildByName("level_title"))) {
+                // On the sheet's level shelf: the HUD's one word does not cost a draw of its own.
+                title->setDrawnFromLevelSheet(true);
                 title->setString(popuptexts::text(popuptexts::kHudLevel));
                 popuptexts::fitWidth(title, kLevelTitleWidth);
             }

@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/support/EngineTest.h"
 #include "support/TempDir.h"
 
@@ -319,6 +320,58 @@ TEST_F(LevelShelfTest, TheShelfAndTheLastingPicturesNeverReachIntoEachOther) {
     frames()->setLevelSheet(nullptr);
     EXPECT_FALSE(frames()->addLevelPicture("temp/gate.png"));
     EXPECT_NE(director().getTextureCache()->addImage("temp/gate.png"), nullptr);
+}
+
+TEST_F(LevelShelfTest, ALabelOnTheLevelShelfJoinsTheSheetsRunAndLooksTheSame) {
+    RefPtr<Texture> big(Texture::createWithImage(Image(128, 16, {9, 9, 9, 255}), "big"));
+    ASSERT_TRUE(big->reserveBand(64));
+    frames()->setLevelSheet(big.get());
+    auto label = [](bool fromSheet) {
+        RefPtr<ui::Text> t(ui::Text::create());
+        t->setDrawnFromLevelSheet(fromSheet);
+        t->setFontSize(16);
+        t->enableOutline({20, 40, 90, 255}, 1);
+        t->setString("LV");
+        t->setPosition(30, 16);
+        return t;
+    };
+    RefPtr<ui::Text> packed = label(true), own = label(false);
+    ASSERT_NE(packed->getSheetFrame(), nullptr);
+    EXPECT_EQ(packed->getSheetFrame()->getTexture(), big.get());
+    EXPECT_EQ(own->getSheetFrame(), nullptr);
+    EXPECT_EQ(label(true)->getSheetFrame(), packed->getSheetFrame()) << "equal labels share one place";
+
+    auto surface = HeadlessSurface::create(64, 32);
+    ASSERT_TRUE(surface);
+    auto frameOf = [&](ui::Text* t) {
+        surface->getRenderer().beginFrame({30, 30, 30, 255});
+        t->visit(surface->getRenderer(), AffineTransform::identity());
+        surface->getRenderer().endFrame();
+        return surface->readPixels();
+    };
+    const Image fromSheet = frameOf(packed.get()), fromOwn = frameOf(own.get());
+    EXPECT_TRUE(fromSheet.pixels == fromOwn.pixels) << "the same pixels from the shelf";
+    EXPECT_NE(fromOwn.at(30, 16), (Color4B{30, 30, 30, 255})) << "the label inks";
+
+    // Beside a sprite of the sheet: one batch with the shelf, two without.
+    RefPtr<Sprite> sprite(Sprite::createWithTexture(big.get()));
+    for (ui::Text* t : {packed.get(), own.get()}) {
+        BatchLog r;
+        r.beginFrame();
+        sprite->visit(r, AffineTransform::identity());
+        t->visit(r, AffineTransform::identity());
+        r.endFrame();
+        EXPECT_EQ(r.batches.size(), t == packed.get() ? 1u : 2u);
+    }
+    // A label that changes lets go of its place; the next level open gives it back.
+    packed->setString("XP");
+    packed->getTextTexture();
+    own = nullptr;
+    AutoreleasePool::current().drain();
+    const std::size_t before = frames()->getLevelPictureCount();
+    frames()->releaseLevelPictures();
+    EXPECT_LT(frames()->getLevelPictureCount(), before);
+    frames()->setLevelSheet(wide.get());
 }
 
 }  // namespace
