@@ -208,6 +208,15 @@ protected:
         return line;
     }
 
+    // Starts the line past its entry trail, standing in `state` (2 rolling in, 3 pushing) with
+    // `rolledIn` balls rolled in and `dealt` dealt.
+    static void startAt(GameLine* line, int state, int rolledIn, int dealt) {
+        line->start();
+        line->unschedule("scheduleStartEffect");
+        line->state = state;
+        line->rolledIn = rolledIn;
+        line->dealt = dealt;
+    }
     // Puts a ball of a type on a step, keeping the list front first.
     static Ball* put(GameLine* line, int type, int step, int effect = EFFECT_NONE) {
         return chainballs::put(line, type, step, effect);

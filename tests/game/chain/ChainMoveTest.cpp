@@ -20,12 +20,8 @@ TEST_F(ChainMove, RollInSpeedFallsWithEveryBallCounted) {
         SetUp();
         GameLine* line = chain(straightPath(2000), 100, 20, 50);
         ASSERT_NE(line, nullptr);
-        line->start();
-        line->unschedule("scheduleStartEffect");
+        startAt(line, 2, c.rolledIn, 1);
         EXPECT_FLOAT_EQ(line->rollInDecrement, 32.5f);
-        line->state = 2;
-        line->rolledIn = c.rolledIn;
-        line->dealt = 1;
         Ball* b = put(line, 1, 0);
         line->resumeroll();
         frames(1);
@@ -57,11 +53,7 @@ TEST_F(ChainMove, RollInDealsOnlyWhenTheBackBallHasPassedStep21) {
     for (int from : {8, 9}) {
         SetUp();
         GameLine* line = chain(straightPath(2000), 100, 20, 50);
-        line->start();
-        line->unschedule("scheduleStartEffect");
-        line->state = 2;
-        line->rolledIn = 1;
-        line->dealt = 1;
+        startAt(line, 2, 1, 1);
         Ball* first = put(line, 1, from);
         line->resumeroll();
         frames(1);
@@ -89,11 +81,7 @@ TEST_F(ChainMove, PushSlowsDownNearTheEnd) {
         SetUp();
         const int n = 1000;
         GameLine* line = chain(straightPath(n), 1, 20, 60);
-        line->start();
-        line->unschedule("scheduleStartEffect");
-        line->state = 3;
-        line->rolledIn = 20;
-        line->dealt = 1;
+        startAt(line, 3, 20, 1);
         line->headStep = n - c.fromEnd;
         Ball* b = put(line, 1, 300);
         line->resumeroll();  // hands over to the push on its first frame
@@ -108,11 +96,7 @@ TEST_F(ChainMove, PushSlowsDownNearTheEnd) {
 TEST_F(ChainMove, PushDealsWhenTheBackBallReachesStep25) {
     // A roll-in of 2 keeps the refill out of the way.
     GameLine* line = chain(straightPath(2000), 10, 2, 60);
-    line->start();
-    line->unschedule("scheduleStartEffect");
-    line->state = 3;
-    line->rolledIn = 2;
-    line->dealt = 1;
+    startAt(line, 3, 2, 1);
     Ball* b = put(line, 1, 20);
     line->resumeroll();
     frames(1);  // hand-over to the push, one step a frame
@@ -205,11 +189,7 @@ TEST_F(ChainMove, RefillStartsBelowHalfTheRollInCount) {
     for (int count : {9, 10}) {
         SetUp();
         GameLine* line = chain(straightPath(3000), 100, 20, 60);
-        line->start();
-        line->unschedule("scheduleStartEffect");
-        line->state = 3;
-        line->rolledIn = 20;
-        line->dealt = count;
+        startAt(line, 3, 20, count);
         for (int i = 0; i < count; ++i) put(line, 1, 25 * (count - 1 - i));
         line->resumeroll();
         frames(2);
@@ -302,11 +282,7 @@ TEST_F(ChainMove, RecoilEndingDuringTheRunOutDoesNotRestartTheRoll) {
 
 TEST_F(ChainMove, PausingStopsTheRollAndResumingRestartsIt) {
     GameLine* line = chain(straightPath(2000), 1, 2, 60);
-    line->start();
-    line->unschedule("scheduleStartEffect");
-    line->state = 3;
-    line->rolledIn = 2;
-    line->dealt = 1;
+    startAt(line, 3, 2, 1);
     Ball* b = put(line, 1, 300);
     line->resumeroll();
     frames(2);

@@ -135,11 +135,7 @@ TEST_F(ChainShot, AimFindsTheNearestVisibleBallAlongTheLine) {
 // pushing the new balls up from behind; they must not run through the slot.
 TEST_F(ChainShot, BallsDealtWhileTheShotGlidesStayBehindIt) {
     GameLine* line = chain(straightPath(2000), 100, 20, 50);
-    line->start();
-    line->unschedule("scheduleStartEffect");
-    line->state = 2;
-    line->rolledIn = 1;
-    line->dealt = 1;
+    startAt(line, 2, 1, 1);
     Ball* back = put(line, 1, 40);
     Shoot_ball shot = shotAt(level, R, onStraight(40) - eng::Vec2(1, 0));
     ASSERT_TRUE(line->updataShootBall(shot));
