@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -48,16 +49,24 @@ namespace {
 constexpr long kFrames = 60L * 180;  // three minutes
 constexpr std::uint32_t kSeed = 1;
 
-// A folder of our own for the profile, so that the player's own stays as it is.
-const std::string& dataFolder() {
-    static const std::string folder = [] {
+// A folder of our own for the profile and the touch scripts, so that the player's own profile stays
+// as it is; gone when the program ends.
+struct DataFolder {
+    std::string path;
+    DataFolder() {
         std::string pattern = "/tmp/orbela-bench-headless-XXXXXX";
-        const char* made = mkdtemp(pattern.data());
-        std::string path = made ? made : "/tmp";
-        setenv("XDG_DATA_HOME", path.c_str(), 1);
-        return path;
-    }();
-    return folder;
+        if (const char* made = mkdtemp(pattern.data())) path = made;
+        setenv("XDG_DATA_HOME", path.empty() ? "/tmp" : path.c_str(), 1);
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
+const std::string& dataFolder() {
+    static const DataFolder folder;
+    return folder.path;
 }
 
 struct Recording {
@@ -112,7 +121,7 @@ Recording recordOne(int levelId) {
     });
     r.levelFrames = player.play(level, kFrames + 600).frames;
     r.script = lines.str();
-    r.file = dataFolder() + "/touches_" + std::to_string(levelId) + ".txt";
+    r.file = (dataFolder().empty() ? std::string("/tmp") : dataFolder()) + "/touches_" + std::to_string(levelId) + ".txt";
     std::ofstream(r.file) << r.script;
     eng::Director::getInstance()->reset();
     return r;
