@@ -41,27 +41,34 @@ std::size_t Text::getStringLength() const {
 }
 
 void Text::setFontName(const std::string& name) {
+    if (style_.fontName == name) return;
     style_.fontName = name;
     refresh();
 }
 
 void Text::setFontSize(float size) {
     // Beyond these a font size is a mistake, and would cost a huge picture.
-    style_.fontSize = std::isfinite(size) ? int(std::lround(std::clamp(size, 1.0f, 512.0f))) : 24;
+    const int pixels = std::isfinite(size) ? int(std::lround(std::clamp(size, 1.0f, 512.0f))) : 24;
+    if (pixels == style_.fontSize) return;
+    style_.fontSize = pixels;
     refresh();
 }
 
 void Text::setTextColor(const Color4B& color) {
+    if (style_.color == color) return;
     style_.color = color;
     refresh();
 }
 
 void Text::setTextHorizontalAlignment(TextHAlign align) {
+    if (style_.align == align) return;
     style_.align = align;
     refresh();
 }
 
 void Text::enableOutline(const Color4B& color, int width) {
+    // Each change draws the text again: none when nothing changes.
+    if (style_.outlineColor == color && style_.outlineWidth == std::clamp(width, 0, 32)) return;
     style_.outlineColor = color;
     style_.outlineWidth = std::clamp(width, 0, 32);
     refresh();

@@ -36,11 +36,13 @@ void sizeOutlines(eng::Node* root) {
 
 eng::ui::Text* addTitle(eng::Node* parent, int textId, float x, float y, float fontSize) {
     if (!parent) return nullptr;
-    eng::ui::Text* title = eng::ui::Text::create(text(textId), "", fontSize);
+    eng::ui::Text* title = eng::ui::Text::create("", "", fontSize);
     if (!title) return nullptr;
     title->setName("title");
     title->setTextColor(eng::Color4B(255, 248, 224, 255));
     title->enableOutline(eng::Color4B(122, 20, 50, 255), outlineFor(fontSize));
+    // The words last: the title is set once, in its final colours, as the popup opens.
+    title->setString(text(textId));
     title->setPosition(eng::Vec2(x, y));
     parent->addChild(title, 50);
     return title;
