@@ -160,6 +160,8 @@ void WinDialog::scheduleShowExpEffect(eng::Node* node) {
         }
         shownExp += 1;
         barExp += 1;
+        // A bar that fills mid-tick shows full for one tick before it rolls over, never past its mark.
+        if (barExp + expBefore >= need) return;
     }
 }
 

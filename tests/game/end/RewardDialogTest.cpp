@@ -2,6 +2,8 @@
 // plate's counts and the lives shop's offers and flying hearts.
 #include "EndFixture.h"
 
+#include <cstdio>
+
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
@@ -62,7 +64,22 @@ TEST_F(RewardTest, ALevelUpKeepsTheButtonsInertThenHandsOverTheGoldOfEveryLevelP
     EXPECT_NE(child("WinDialog"), nullptr);
     EXPECT_EQ(audio.effectPlayCount("Sound/progress.mp3"), 1);
 
-    ASSERT_TRUE(stepper.stepUntil([&] { return dialog->buttonsEnabled; }, 60 * 10));
+    // The bar's figure never reads past its mark, and each full bar is shown before it rolls over.
+    auto* figure = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(dialog->layoutRoot(), "exp"));
+    ASSERT_NE(figure, nullptr);
+    std::vector<std::string> fullBars;
+    ASSERT_TRUE(stepper.stepUntil(
+        [&] {
+            int have = 0, need = 0;
+            if (std::sscanf(figure->getString().c_str(), "%d/%d", &have, &need) == 2) {
+                EXPECT_LE(have, need) << figure->getString();
+                if (have == need && (fullBars.empty() || fullBars.back() != figure->getString()))
+                    fullBars.push_back(figure->getString());
+            }
+            return dialog->buttonsEnabled;
+        },
+        60 * 10));
+    EXPECT_EQ(fullBars.size(), 2u) << "both levels passed show a full bar";
     EXPECT_EQ(dialog->barLevel, 3);
     EXPECT_EQ(dialog->shownExp, gain);
     auto* plate = dynamic_cast<LevelUpDialog*>(child("LevelUpDialog"));
