@@ -14,6 +14,7 @@
 namespace {
 constexpr int kFrontZ = 10000;
 constexpr const char* kFog = "temp/YUNWU.png";
+const char* const kGlows[] = {"temp/huoyanguang1.png", "temp/huoyanguang2.png"};
 constexpr const char* kGlint = "temp/baozan3x.png";
 constexpr const char* kBubbles = "particles/paopao.plist";
 constexpr const char* kLeaves = "particles/fengye_1.plist";
@@ -42,6 +43,7 @@ namespace playmedia {
 BackdropMedia backdropMedia(const std::string& background) {
     if (background == "temp/pass4_bk.jpg") return {{kFog}, {}};
     if (background == "temp/pass2_bk.jpg") return {{kGlint}, {}};
+    if (background == "temp/pass3_bk.jpg") return {{}, {}, {kGlows[0], kGlows[1]}};
     if (background == "temp/pass5_bk.jpg") return {{}, {kLeaves}};
     if (background == "temp/pass7_bk.jpg") return {{}, {kBubbles}};
     return {};
@@ -67,9 +69,8 @@ void GameScene::buildBackdrop() {
                 playField->addChild(fire, kFrontZ, "backdropFire");
             }
         }
-        const char* glows[] = {"temp/huoyanguang1.png", "temp/huoyanguang2.png"};
         for (int i = 0; i < 2; ++i) {
-            eng::Sprite* glow = picture(glows[i]);
+            eng::Sprite* glow = picture(kGlows[i]);
             if (!glow) continue;
             // Smaller soft pictures stretched to their band along the field's edge.
             const eng::Size size = glow->getContentSize();

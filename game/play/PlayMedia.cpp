@@ -67,7 +67,9 @@ void releaseOtherLevels(const csvSection_s& record) {
     eng::Director* d = eng::Director::getInstance();
     std::set<std::string> mine = playPictures();
     if (!record.background.empty()) mine.insert(record.background);
-    for (const std::string& picture : backdropMedia(record.background).pictures) mine.insert(picture);
+    const BackdropMedia backdrop = backdropMedia(record.background);
+    for (const std::string& picture : backdrop.pictures) mine.insert(picture);
+    for (const std::string& picture : backdrop.shelved) mine.insert(picture);
     for (const std::string& overlay : record.overlayLayouts)
         for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) mine.insert(picture);
     // Another level's backdrop, track and realm pictures stay only while a node still shows them, so
@@ -93,6 +95,9 @@ void startLevelPictures(const csvSection_s& record) {
     const BackdropMedia backdrop = backdropMedia(record.background);
     for (const std::string& picture : backdrop.pictures)
         if (!frames->getSpriteFrameByName(picture)) startPicture(picture);
+    // The temple's glows between the backdrop and the track join the sheet's run from its shelf.
+    for (const std::string& picture : backdrop.shelved)
+        if (!frames->addLevelPicture(picture)) startPicture(picture);
     for (const std::string& file : backdrop.particles) d->getParticleCache()->get(file);
     // The gates drawn over the chains go on the sheet's level shelf, so the sprites after them join
     // the chains' run (the lap covers follow as the chains read their paths); the track is too big.

@@ -13,6 +13,8 @@ namespace playmedia {
 // and kept when the level opens, so that no spawn decodes or parses in the middle of play.
 struct BackdropMedia {
     std::vector<std::string> pictures, particles;
+    // Small enough for the play sheet's level shelf (drawn in the sheet's run when there is room).
+    std::vector<std::string> shelved;
 };
 BackdropMedia backdropMedia(const std::string& background);
 

@@ -4,6 +4,7 @@
 
 #include "engine/particles/ParticleCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 
 namespace endtest {
@@ -76,6 +77,23 @@ TEST_F(BackdropTest, SpawnsFindTheirPicturesAndParticlesReady) {
         EXPECT_EQ(director->getTextureCache()->getTextureCount(), textures) << c.spawned << " decoded its picture";
         EXPECT_EQ(director->getParticleCache()->size(), particles) << c.spawned << " read its particle file";
     }
+}
+
+TEST_F(BackdropTest, TheTemplesGlowsDrawFromThePlaySheet) {
+    GameScene* level = openWithBackground("temp/pass3_bk.jpg");
+    ASSERT_NE(level, nullptr);
+    eng::Node* backdrop = level->playField->getChildByName("backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    eng::Texture* sheet = director->getSpriteFrameCache()->getSpriteFrameByName("shadow.png")->getTexture();
+    int glows = 0;
+    for (eng::Node* c : backdrop->getChildren()) {
+        if (c->getName() != "backdropGlow") continue;
+        ++glows;
+        auto* glow = dynamic_cast<eng::Sprite*>(c);
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->getTexture(), sheet) << "on the sheet's level shelf: in the sheet's run";
+    }
+    EXPECT_EQ(glows, 2);
 }
 
 TEST_F(BackdropTest, TheTreasureGrottoHasItsAnimationShineAndGlints) {
