@@ -109,6 +109,8 @@ void GameScene::addComboxEffect(int n, const eng::Vec2& p) {
         num->setString(text);
     }
     if (auto* word = dynamic_cast<eng::ui::Text*>(badge->getChildByName("title"))) {
+        // From the sheet's level shelf: a badge over the chains does not split their run.
+        word->setDrawnFromLevelSheet(true);
         word->setString(popuptexts::text(popuptexts::kCombo));
         popuptexts::fitWidth(word, kComboWordWidth);
     }
