@@ -92,6 +92,11 @@ void tint(Image& img, Color4B c) {
 
 struct Font::Faces {
     std::map<std::pair<std::string, int>, TTF_Font*> open;  // (file, size)
+    // Each font file read whole once: a face reads its glyphs from memory, never from the disk
+    // in the middle of a frame. A large file (a whole Chinese face) is read from the disk as needed
+    // instead of costing its megabytes.
+    static constexpr Sint64 kInMemoryBytes = 4 << 20;
+    std::map<std::string, std::vector<unsigned char>> files;
     std::map<std::string, std::string> primary;              // family -> file
     std::map<std::pair<std::string, std::string>, std::string> fallback;  // (family, missing chars) -> file
     std::set<std::string> reported;
@@ -109,7 +114,25 @@ struct Font::Faces {
     TTF_Font* face(const std::string& file, int size) {
         auto key = std::make_pair(file, size);
         if (auto it = open.find(key); it != open.end()) return it->second;
-        TTF_Font* f = ttfReady && !file.empty() ? TTF_OpenFont(file.c_str(), size) : nullptr;
+        TTF_Font* f = nullptr;
+        if (ttfReady && !file.empty()) {
+            auto bytes = files.find(file);
+            if (bytes == files.end()) {
+                std::vector<unsigned char> data;
+                if (SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb")) {
+                    const Sint64 n = SDL_RWsize(in);
+                    if (n > 0 && n <= kInMemoryBytes) {
+                        data.resize(static_cast<std::size_t>(n));
+                        if (SDL_RWread(in, data.data(), 1, data.size()) != data.size()) data.clear();
+                    }
+                    SDL_RWclose(in);
+                }
+                bytes = files.emplace(file, std::move(data)).first;
+            }
+            f = bytes->second.empty()
+                    ? TTF_OpenFont(file.c_str(), size)
+                    : TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), int(bytes->second.size())), 1, size);
+        }
         if (!f) {
             if (reported.insert(file).second)
                 log("Font: cannot open font \"%s\": %s", file.c_str(), ttfReady ? TTF_GetError() : "no SDL_ttf");
