@@ -90,6 +90,10 @@ bool SlotDialog::init(int prize, int levelId, int score, int exp, int gold) {
         });
         if (auto* label = dynamic_cast<eng::ui::Text*>(seek(spinButton_, "label"))) {
             label->setString(swCsvMgr::getInstance()->GetCsvLanguage()->getByID(91));
+            // The layout's colour is the letters' own: as a tint it would turn the white outline pink too.
+            const eng::Color3B letters = label->getColor();
+            label->setTextColor(eng::Color4B(letters.r, letters.g, letters.b, 255));
+            label->setColor(eng::Color3B::white());
             label->enableOutline(eng::Color4B(255, 255, 255, 255), 3);
             label->enableShadow(eng::Color4B(0, 0, 0, 255), eng::Size(3, -3), 2);
         }

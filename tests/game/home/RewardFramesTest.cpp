@@ -135,5 +135,38 @@ TEST_F(RewardFrames, SlotMachineIdleTurningStoppedCollected) {
     EXPECT_EQ(child("SlotDialog"), nullptr);
 }
 
+// The spin button's word keeps its white outline around the pink letters: the layout's colour
+// tints the letters only, so the word does not melt into one pink shape on the pink button.
+TEST_F(RewardFrames, SlotSpinWordKeepsItsWhiteOutline) {
+    playtest::LevelSetup setup;
+    setup.slot = 1;
+    GameScene* level = open(setup);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(rollIn(level));
+    level->score = 3000;
+    winNow(level);
+    auto* slot = dynamic_cast<SlotDialog*>(child("SlotDialog"));
+    ASSERT_NE(slot, nullptr);
+    stepper.step(40);
+    eng::ui::Widget* button = eng::ui::Helper::seekWidgetByName(slot->layoutRoot(), "btn_spin");
+    ASSERT_NE(button, nullptr);
+    eng::Node* label = button->getChildByName("label");
+    ASSERT_NE(label, nullptr);
+    const eng::Image image = frame("slot_spin_word");
+    const eng::Size size = label->getContentSize();
+    const eng::Vec2 low = label->convertToWorldSpace(eng::Vec2(0, 0));
+    const eng::Vec2 high = label->convertToWorldSpace(eng::Vec2(size.width, size.height));
+    int white = 0, pink = 0;
+    for (int y = int(720 - high.y); y < int(720 - low.y); ++y)
+        for (int x = int(low.x); x < int(high.x); ++x) {
+            if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+            const eng::Color4B p = image.at(x, y);
+            white += p.r > 235 && p.g > 235 && p.b > 235;
+            pink += p.r > 200 && p.g < 110 && p.b > 80 && p.b < 150;
+        }
+    EXPECT_GT(white, 150) << "white outline pixels around the word";
+    EXPECT_GT(pink, 150) << "pink letters and button";
+}
+
 }  // namespace
 }  // namespace rewardtest
