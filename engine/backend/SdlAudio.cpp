@@ -24,6 +24,12 @@ SdlAudio::SdlAudio(PathResolver resolver) : resolver_(std::move(resolver)) {
         log("audio: no audio device (%s); running silent", SDL_GetError());
         return;
     }
+    // SDL chooses its sample converters on the process's first conversion, and two threads making
+    // their first one at once (the music decoding on the audio thread, an effect loading here) can
+    // find none chosen: that effect then never loads. One conversion now, before the device thread
+    // runs, makes the choice.
+    SDL_AudioCVT warmUp;
+    SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 2, 44100);
     Mix_Init(MIX_INIT_MP3);
     // Mixed in float, so that the limiter sees the true sum of the voices.
     if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "engine/backend/SdlAudio.h"
 #include "engine/base/Log.h"
@@ -111,6 +115,37 @@ TEST(SdlAudioSilent, NoDeviceMeansSilenceNotACrash) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("silent"), std::string::npos);
+}
+
+// SDL chooses its sample converters on the first conversion a process makes; two threads converting
+// for the first time at once (the music decoding on the audio thread, an effect loading on the main
+// one) could find none chosen, and that effect then never played in the run. Each try is a fresh
+// process: once opened, the audio engine leaves conversions on many threads at once all working.
+TEST(SdlAudioFirstConversion, ConversionsOnManyThreadsAtOnceAllWorkOnceTheAudioIsOpen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        EXPECT_EXIT(
+            {
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+                SdlAudio audio(fixture);
+                if (!audio.hasDevice()) std::exit(2);
+                std::atomic<bool> go{false};
+                std::atomic<int> failures{0};
+                std::vector<std::thread> threads;
+                for (int i = 0; i < 16; ++i)
+                    threads.emplace_back([&] {
+                        while (!go.load()) {
+                        }
+                        SDL_AudioCVT cvt;
+                        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 2, 44100) < 0) ++failures;
+                    });
+                go = true;
+                for (auto& t : threads) t.join();
+                std::exit(failures.load() == 0 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "try " << attempt;
+    }
 }
 
 }  // namespace
