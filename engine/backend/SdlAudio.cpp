@@ -25,9 +25,8 @@ SdlAudio::SdlAudio(PathResolver resolver) : resolver_(std::move(resolver)) {
         return;
     }
     // SDL chooses its sample converters on the process's first conversion, and two threads making
-    // their first one at once (the music decoding on the audio thread, an effect loading here) can
-    // find none chosen: that effect then never loads. One conversion now, before the device thread
-    // runs, makes the choice.
+    // their first one at once can find none chosen: a sound loading then fails and is never tried
+    // again in the run. One conversion now, before the device thread runs, makes the choice.
     SDL_AudioCVT warmUp;
     SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 2, 44100);
     Mix_Init(MIX_INIT_MP3);

@@ -118,9 +118,9 @@ TEST(SdlAudioSilent, NoDeviceMeansSilenceNotACrash) {
 }
 
 // SDL chooses its sample converters on the first conversion a process makes; two threads converting
-// for the first time at once (the music decoding on the audio thread, an effect loading on the main
-// one) could find none chosen, and that effect then never played in the run. Each try is a fresh
-// process: once opened, the audio engine leaves conversions on many threads at once all working.
+// for the first time at once could find none chosen, and a sound failing so is never loaded again in
+// the run. Each try is a fresh process: once opened, the audio engine leaves conversions on many
+// threads at once all working.
 TEST(SdlAudioFirstConversion, ConversionsOnManyThreadsAtOnceAllWorkOnceTheAudioIsOpen) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (int attempt = 0; attempt < 6; ++attempt) {
