@@ -114,11 +114,7 @@ Recording recordOne(int levelId) {
     eng::Stepper stepper;
     AutoPlayer player(stepper, person);
     std::ostringstream lines;
-    player.setTouchLog([&lines](int frame, const char* kind, int finger, eng::Vec2 at) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%d %s %d %.2f %.2f\n", frame, kind, finger, at.x, at.y);
-        lines << line;
-    });
+    player.setTouchLog([&lines](const ScriptedTouch& t) { lines << TouchScript::line(t); });
     r.levelFrames = player.play(level, kFrames + 600).frames;
     r.script = lines.str();
     r.file = (dataFolder().empty() ? std::string("/tmp") : dataFolder()) + "/touches_" + std::to_string(levelId) + ".txt";

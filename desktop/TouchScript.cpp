@@ -1,6 +1,7 @@
 #include "desktop/TouchScript.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -44,6 +45,21 @@ bool TouchScript::parse(const std::string& text, std::string& error) {
                      [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.frame < b.frame; });
     events_ = std::move(read);
     return true;
+}
+
+std::string TouchScript::line(const ScriptedTouch& t) {
+    const char* kind = "down";
+    switch (t.kind) {
+        case ScriptedTouch::Kind::Down: kind = "down"; break;
+        case ScriptedTouch::Kind::Move: kind = "move"; break;
+        case ScriptedTouch::Kind::Up: kind = "up"; break;
+        case ScriptedTouch::Kind::Cancel: kind = "cancel"; break;
+    }
+    // Nine significant digits bring any float back unchanged.
+    char text[96];
+    std::snprintf(text, sizeof text, "%ld %s %d %.9g %.9g\n", t.frame, kind, t.id, double(t.location.x),
+                  double(t.location.y));
+    return text;
 }
 
 bool TouchScript::load(const std::string& path, std::string& error) {

@@ -9,6 +9,8 @@
 // frame counts the frames the launcher runs, from 1; the event is delivered at the start of that
 // frame. kind is down, move, up or cancel; id tells fingers apart; x and y are design points, origin
 // bottom-left. Blank lines and lines starting with '#' are skipped. Events need not be in order.
+// A recorded script keeps every point to the last bit of its float: an aim off by a hundredth of a
+// point can miss a gap a few hundred frames later, and the replay then plays another game.
 #include <string>
 #include <vector>
 
@@ -34,6 +36,9 @@ public:
 
     // Queues the events of the given frame with the director.
     void deliver(long frame, eng::Director* director) const;
+
+    // One line of a script, ending in a newline, that parse() reads back to the same event.
+    static std::string line(const ScriptedTouch& t);
 
     const std::vector<ScriptedTouch>& events() const { return events_; }
     long lastFrame() const;

@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "desktop/HeadlessRun.h"
+#include "desktop/LauncherOptions.h"
+#include "desktop/TouchScript.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/backend/HeadlessSurface.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Stepper.h"
@@ -137,6 +141,59 @@ TEST_F(Autoplay, SameSeedPlaysTheSameGame) {
     EXPECT_EQ(a.swaps, b.swaps);
     EXPECT_EQ(a.score, b.score);
     EXPECT_EQ(a.end, b.end);
+}
+
+// The touches the player made, written as a script, replay through the launcher's headless frames
+// into the same game: a level of two shooters and seven colours, and a two-chain level whose shots
+// graze gaps (it plays another game when a point is rounded to a hundredth).
+TEST_F(Autoplay, RecordedTouchesReplayTheSameGame) {
+    int pair = 0;
+    for (const auto& [id, record] : swCsvMgr::getInstance()->GetCsvSection()->GetAll())
+        if (record->emitterPos.size() == 4 && record->colorCount == 7) {
+            pair = id;
+            break;
+        }
+    ASSERT_NE(pair, 0) << "no level with two shooters and seven colours in the table";
+    PlayerModel person;
+    person.aimErrorDegrees = 5.0f;
+    person.reactionSeconds = 0.4f;
+    person.reactionJitter = 0.1f;
+    person.twoPersons = true;
+    struct Case {
+        int level;
+        std::uint32_t seed;
+        PlayerModel model;
+    };
+    for (const Case& c : {Case{pair, 3, person}, Case{1662, 1, PlayerModel{}}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        GameScene* level = openShippedLevel(c.level, c.seed);
+        ASSERT_NE(level, nullptr);
+        std::string lines;
+        eng::Stepper stepper;
+        AutoPlayer player(stepper, c.model);
+        player.setTouchLog([&lines](const ScriptedTouch& t) { lines += TouchScript::line(t); });
+        const AutoplayResult played = player.play(level, 60L * 60 * 6);
+        ASSERT_TRUE(played.end == PlayState::Won || played.end == PlayState::FailEnd ||
+                    played.end == PlayState::ContinueOffer)
+            << "the recording ended " << played.why;
+
+        TouchScript script;
+        std::string error;
+        ASSERT_TRUE(script.parse(lines, error)) << error;
+        ASSERT_GT(script.events().size(), 20u);
+        GameScene* again = openShippedLevel(c.level, c.seed);
+        ASSERT_NE(again, nullptr);
+        auto surface = eng::HeadlessSurface::create(1280, 720);
+        ASSERT_TRUE(surface);
+        LauncherOptions o;
+        o.headless = true;
+        o.level = c.level;
+        o.frames = played.frames;
+        const HeadlessRun run = runHeadlessFrames(o, script, *surface);
+        EXPECT_EQ(run.frames, played.frames);
+        EXPECT_EQ(again->playState, played.end);
+        EXPECT_EQ(again->score, played.score);
+    }
 }
 
 // A level with no time to play ends neither won nor lost, and says so.

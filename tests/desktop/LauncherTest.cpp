@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,30 @@ TEST(TouchScript, ReadsEventsInFrameOrder) {
     EXPECT_EQ(e[3].kind, ScriptedTouch::Kind::Up);
     EXPECT_EQ(e[4].kind, ScriptedTouch::Kind::Cancel);
     EXPECT_EQ(script.lastFrame(), 41);
+}
+
+// A written line reads back to the very event, to the last bit of its point.
+TEST(TouchScript, WrittenLinesReadBackUnchanged) {
+    const ScriptedTouch written[] = {
+        {125, ScriptedTouch::Kind::Down, 41, eng::Vec2(933.604919f, 477.899994f)},
+        {126, ScriptedTouch::Kind::Move, 41, eng::Vec2(0.000123456791f, 719.999939f)},
+        {127, ScriptedTouch::Kind::Up, 40, eng::Vec2(-3.14159274f, 1279.99988f)},
+        {128, ScriptedTouch::Kind::Cancel, 0, eng::Vec2(640.0f, 1e-7f)},
+    };
+    std::string text;
+    for (const ScriptedTouch& t : written) text += TouchScript::line(t);
+    TouchScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(text, error)) << error;
+    ASSERT_EQ(script.events().size(), std::size(written));
+    for (std::size_t i = 0; i < std::size(written); ++i) {
+        const ScriptedTouch& r = script.events()[i];
+        EXPECT_EQ(r.frame, written[i].frame);
+        EXPECT_EQ(r.kind, written[i].kind);
+        EXPECT_EQ(r.id, written[i].id);
+        EXPECT_EQ(r.location.x, written[i].location.x) << "line " << i + 1;
+        EXPECT_EQ(r.location.y, written[i].location.y) << "line " << i + 1;
+    }
 }
 
 TEST(TouchScript, NamesTheLineThatDoesNotRead) {

@@ -133,8 +133,8 @@ AutoplayResult AutoPlayer::play(GameScene* level, long frameLimit) {
                 stepper_.touchDownAt(int(now) + 1, id, touch);
                 stepper_.touchUpAt(int(now) + 2, id, touch);
                 if (touchLog_) {
-                    touchLog_(int(now) + 1, "down", id, touch);
-                    touchLog_(int(now) + 2, "up", id, touch);
+                    touchLog_({now + 1, ScriptedTouch::Kind::Down, id, touch});
+                    touchLog_({now + 2, ScriptedTouch::Kind::Up, id, touch});
                 }
                 p.freeAt = now + 3;
                 if (plan.kind == ShotPlan::Kind::Fire) {

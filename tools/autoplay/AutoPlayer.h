@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "desktop/TouchScript.h"
 #include "engine/base/Geometry.h"
 
 #include "game/play/PlayState.h"
@@ -52,9 +53,9 @@ public:
     // Steps until the level is won or lost or the frame limit passes.
     AutoplayResult play(GameScene* level, long frameLimit = kDefaultFrameLimit);
 
-    // Told of every touch the player makes: its frame (from 1, the level's first), "down" or "up",
-    // the finger and the point; the lines of a touch script for the desktop launcher.
-    using TouchLog = std::function<void(int frame, const char* kind, int id, eng::Vec2 at)>;
+    // Told of every touch the player makes: its frame (from 1, the level's first), down or up, the
+    // finger and the point; TouchScript::line() makes of it a line the desktop launcher replays.
+    using TouchLog = std::function<void(const ScriptedTouch& touch)>;
     void setTouchLog(TouchLog log) { touchLog_ = std::move(log); }
 
 private:

@@ -147,9 +147,8 @@ int main(int argc, char** argv) {
         if (script) {
             std::fprintf(script, "# level %d, seed %ld: replay with orbela --level %d --seed %ld --touches FILE\n", id,
                          seed, id, seed);
-            player.setTouchLog([script](int frame, const char* kind, int finger, eng::Vec2 at) {
-                std::fprintf(script, "%d %s %d %.2f %.2f\n", frame, kind, finger, at.x, at.y);
-            });
+            player.setTouchLog(
+                [script](const ScriptedTouch& t) { std::fputs(TouchScript::line(t).c_str(), script); });
         }
         const AutoplayResult r = player.play(level, maxFrames);
         if (script) std::fclose(script);
