@@ -1,6 +1,7 @@
 #include "desktop/TouchScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 bool TouchScript::parse(const std::string& text, std::string& error) {
     std::vector<ScriptedTouch> read;
+    eng::Size design;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -16,7 +18,14 @@ bool TouchScript::parse(const std::string& text, std::string& error) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
+        if (first == std::string::npos) continue;
+        if (line[first] == '#') {
+            float w = 0, h = 0;
+            char end = 0;
+            if (std::sscanf(line.c_str() + first, "# design %fx%f%c", &w, &h, &end) == 2 && w > 0 && h > 0)
+                design = eng::Size(w, h);
+            continue;
+        }
         std::istringstream fields(line);
         ScriptedTouch t;
         std::string kind;
@@ -44,7 +53,25 @@ bool TouchScript::parse(const std::string& text, std::string& error) {
     std::stable_sort(read.begin(), read.end(),
                      [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.frame < b.frame; });
     events_ = std::move(read);
+    design_ = design;
     return true;
+}
+
+std::string TouchScript::designWarning(const eng::Size& running) const {
+    if (design_.width <= 0 || (std::fabs(design_.width - running.width) < 0.5f && std::fabs(design_.height - running.height) < 0.5f))
+        return {};
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "the touches were played at a %gx%g design and this run's is %gx%g: they may play another game "
+                  "(a frame of the same shape replays them)",
+                  double(design_.width), double(design_.height), double(running.width), double(running.height));
+    return text;
+}
+
+std::string TouchScript::designLine(const eng::Size& design) {
+    char text[64];
+    std::snprintf(text, sizeof text, "# design %gx%g\n", double(design.width), double(design.height));
+    return text;
 }
 
 std::string TouchScript::line(const ScriptedTouch& t) {

@@ -9,6 +9,8 @@
 // frame counts the frames the launcher runs, from 1; the event is delivered at the start of that
 // frame. kind is down, move, up or cancel; id tells fingers apart; x and y are design points, origin
 // bottom-left. Blank lines and lines starting with '#' are skipped. Events need not be in order.
+// A line "# design WxH" says the design size the script was played at: the chains and shooters lie
+// elsewhere on another one, and the same touches play another game there.
 // A recorded script keeps every point to the last bit of its float: an aim off by a hundredth of a
 // point can miss a gap a few hundred frames later, and the replay then plays another game.
 #include <string>
@@ -37,6 +39,13 @@ public:
     // Queues the events of the given frame with the director.
     void deliver(long frame, eng::Director* director) const;
 
+    // The design size the script names (zero when it names none).
+    const eng::Size& design() const { return design_; }
+    // Empty, or a warning that the script was played at another design size than this one.
+    std::string designWarning(const eng::Size& running) const;
+    // The line that names the design size.
+    static std::string designLine(const eng::Size& design);
+
     // One line of a script, ending in a newline, that parse() reads back to the same event.
     static std::string line(const ScriptedTouch& t);
 
@@ -45,4 +54,5 @@ public:
 
 private:
     std::vector<ScriptedTouch> events_;  // sorted by frame, file order within a frame
+    eng::Size design_;
 };

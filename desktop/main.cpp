@@ -66,6 +66,11 @@ bool startFirstScene(const Options& o, eng::AppLifecycle& lifecycle, int w, int 
     return true;
 }
 
+void warnOfOtherDesign(const TouchScript& touches) {
+    const std::string why = touches.designWarning(eng::Director::getInstance()->getDesignResolutionSize());
+    if (!why.empty()) std::printf("ORBELA: %s\n", why.c_str());
+}
+
 int runHeadless(const Options& o, const TouchScript& touches) {
     int w = o.width ? o.width : 1280, h = o.height ? o.height : 720;
     auto surface = eng::HeadlessSurface::create(w, h);
@@ -74,6 +79,7 @@ int runHeadless(const Options& o, const TouchScript& touches) {
     AppDelegate app;
     eng::AppLifecycle lifecycle(&app);
     if (!startFirstScene(o, lifecycle, w, h)) return 1;
+    warnOfOtherDesign(touches);
     const HeadlessRun run = runHeadlessFrames(o, touches, *surface);
     int rc = run.savesFailed ? 1 : 0;
     std::printf("ORBELA: ran %ld frames headless (%dx%d), drew %ld", run.frames, w, h, run.drawn);
@@ -116,6 +122,7 @@ int runWindow(const Options& o, const TouchScript& touches) {
         detachSound();
         return 1;
     }
+    warnOfOtherDesign(touches);
 
     eng::FrameClock clock(d->getAnimationInterval());
     const float step = float(d->getAnimationInterval());

@@ -156,6 +156,26 @@ TEST(TouchScript, WrittenLinesReadBackUnchanged) {
     }
 }
 
+// A script names the design size it was played at; a run at another one is warned, one of the
+// same size is not, and a script that names none is taken as it is.
+TEST(TouchScript, WarnsOfAnotherDesignSize) {
+    TouchScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("# level 1650\n" + TouchScript::designLine(eng::Size(1280, 720)) + "10 down 0 5 5\n", error))
+        << error;
+    EXPECT_EQ(script.design().width, 1280.0f);
+    EXPECT_EQ(script.design().height, 720.0f);
+    EXPECT_EQ(script.events().size(), 1u);
+    EXPECT_EQ(script.designWarning(eng::Size(1280, 720)), "");
+    const std::string warned = script.designWarning(eng::Size(1280, 800));
+    EXPECT_NE(warned.find("1280x720"), std::string::npos) << warned;
+    EXPECT_NE(warned.find("1280x800"), std::string::npos) << warned;
+
+    TouchScript unnamed;
+    ASSERT_TRUE(unnamed.parse("# a design of its own\n10 down 0 5 5\n", error)) << error;
+    EXPECT_EQ(unnamed.designWarning(eng::Size(1280, 800)), "");
+}
+
 TEST(TouchScript, NamesTheLineThatDoesNotRead) {
     struct Case {
         const char* text;

@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
         if (script) {
             std::fprintf(script, "# level %d, seed %ld: replay with orbela --level %d --seed %ld --touches FILE\n", id,
                          seed, id, seed);
+            std::fputs(TouchScript::designLine(eng::Director::getInstance()->getDesignResolutionSize()).c_str(), script);
             player.setTouchLog(
                 [script](const ScriptedTouch& t) { std::fputs(TouchScript::line(t).c_str(), script); });
         }
