@@ -12,6 +12,7 @@
 #include "game/home/HomeFixture.h"
 #include "game/home/SignDialog.h"
 #include "game/screens/UILoadingScene.h"
+#include "game/support/DrawnFrame.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ protected:
         applyDesignResolution(director, float(w), float(h));
     }
     eng::Image frame(const std::string& name) {
-        director->setRenderer(&surface->getRenderer());
-        stepper.step(1);
-        director->setRenderer(nullptr);
-        if (!saveTo.empty()) surface->savePng(saveTo + "/" + name + ".png");
-        return surface->readPixels();
+        return shipped::drawFrame(director, stepper, *surface, saveTo, name);
     }
     // The colour at a window point given with y up.
     static eng::Color4B at(const eng::Image& image, int x, int y) { return image.at(x, image.height - 1 - y); }

@@ -11,6 +11,7 @@
 #include "engine/backend/HeadlessSurface.h"
 #include "engine/render/Image.h"
 #include "game/data/swCsvMgr.h"
+#include "game/support/DrawnFrame.h"
 
 namespace rewardtest {
 
@@ -25,11 +26,7 @@ protected:
     // Draws the next frame into a 1280 x 720 surface; saved as name.png when asked.
     eng::Image frame(const std::string& name) {
         if (!surface) surface = eng::HeadlessSurface::create(1280, 720);
-        director->setRenderer(&surface->getRenderer());
-        stepper.step(1);
-        director->setRenderer(nullptr);
-        if (!saveTo.empty()) surface->savePng(saveTo + "/" + name + ".png");
-        return surface->readPixels();
+        return shipped::drawFrame(director, stepper, *surface, saveTo, name);
     }
 
     // An empty running scene for popups with nothing beneath them.

@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/screens/HelpLayer.h"
 #include "game/screens/SettingLayer.h"
+#include "game/support/DrawnFrame.h"
 
 namespace fronttest {
 namespace {
@@ -26,11 +27,7 @@ protected:
         running()->addChild(back, -1);
     }
     eng::Image frame(const std::string& name) {
-        director->setRenderer(&surface->getRenderer());
-        stepper.step(1);
-        director->setRenderer(nullptr);
-        if (!saveTo.empty()) surface->savePng(saveTo + "/" + name + ".png");
-        return surface->readPixels();
+        return shipped::drawFrame(director, stepper, *surface, saveTo, name);
     }
     static int lightness(const eng::Image& image, int x, int y) {
         const eng::Color4B c = image.at(x, 719 - y);

@@ -26,6 +26,7 @@
 #include "game/play/GameScene.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
+#include "game/support/DrawnFrame.h"
 #include "game/support/ShippedTree.h"
 #include "support/TempDir.h"
 
@@ -66,11 +67,7 @@ protected:
         if (!surface) surface = eng::HeadlessSurface::create(1280, 720);
         EXPECT_NE(surface, nullptr);
         if (!surface) return {};
-        director->setRenderer(&surface->getRenderer());
-        stepper.step(1);
-        director->setRenderer(nullptr);
-        if (!saveTo.empty()) surface->savePng(saveTo + "/" + name + ".png");
-        return surface->readPixels();
+        return shipped::drawFrame(director, stepper, *surface, saveTo, name);
     }
     // Runs the level as the only scene; null when it cannot be built.
     GameScene* openLevel(int id) {
