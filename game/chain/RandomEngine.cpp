@@ -1,5 +1,7 @@
 #include "game/chain/RandomEngine.h"
 
+#include "engine/base/Random.h"
+
 namespace orbela {
 
 std::mt19937& randomEngine() {
@@ -8,11 +10,11 @@ std::mt19937& randomEngine() {
 }
 
 int randomInt(int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(randomEngine());
+    return eng::randomIntIn(randomEngine(), lo, hi);
 }
 
 std::uint32_t randomU32(std::uint32_t lo, std::uint32_t hi) {
-    return std::uniform_int_distribution<std::uint32_t>(lo, hi)(randomEngine());
+    return eng::randomU32In(randomEngine(), lo, hi);
 }
 
 namespace testing {

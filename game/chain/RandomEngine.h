@@ -8,7 +8,7 @@ namespace orbela {
 
 std::mt19937& randomEngine();
 
-// Uniform integer in [lo, hi], both ends included.
+// Uniform integer in [lo, hi], both ends included, mapped by our own rule (engine/base/Random.h).
 int randomInt(int lo, int hi);
 std::uint32_t randomU32(std::uint32_t lo, std::uint32_t hi);
 

@@ -1,6 +1,7 @@
 // The living backgrounds: fires, snow, bubbles, treasure glints, fog and leaves belong to the
 // background picture, not to the level. Purely for the eye; nothing in play reads them.
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
@@ -159,7 +160,7 @@ void GameScene::updateBackdrop(float dt) {
         backdropTimer = 0;
         backdropInterval = randomInt(10, 20) / 10.0f;
         if (eng::Node* leaves = particles(kLeaves)) {
-            const float u = std::uniform_real_distribution<float>(0.0f, 1.0f)(orbela::randomEngine());
+            const float u = eng::randomUnit(orbela::randomEngine());
             leaves->setPosition(eng::Vec2(static_cast<float>(randomInt(0, static_cast<int>(field.width))), field.height - 111 + 111 * u));
             playField->addChild(leaves, kFrontZ, "backdropLeaves");
         }

@@ -97,13 +97,20 @@ TEST_F(Autoplay, FiresOneShotAtATimeUnlessAskedForVolleys) {
 // A person is slower than the perfect player and misses: reaction and firing rate space the shots,
 // an aim error wastes balls, and two persons on two shooters may have a shot each in flight.
 TEST_F(Autoplay, PlayerModelsPlayLikePersons) {
-    const AutoplayResult perfect = playLevel(1001, 4, 60L * 60 * 4);
-    PlayerModel slow;
-    slow.reactionSeconds = 0.5f;
-    const AutoplayResult reacting = playLevel(1001, 4, 60L * 60 * 4, slow);
-    EXPECT_LT(perfect.shortestShotGap, 30);
-    EXPECT_GE(reacting.shortestShotGap, 30) << "half a second to react, then the finger's touch";
-    EXPECT_GT(reacting.frames, perfect.frames);
+    // One game can be won sooner by the slow player when its balls come better; over a few games
+    // waiting costs time.
+    long perfectFrames = 0, reactingFrames = 0;
+    for (std::uint32_t seed : {4u, 5u, 6u}) {
+        const AutoplayResult perfect = playLevel(1001, seed, 60L * 60 * 4);
+        PlayerModel slow;
+        slow.reactionSeconds = 0.5f;
+        const AutoplayResult reacting = playLevel(1001, seed, 60L * 60 * 4, slow);
+        EXPECT_LT(perfect.shortestShotGap, 30);
+        EXPECT_GE(reacting.shortestShotGap, 30) << "half a second to react, then the finger's touch";
+        perfectFrames += perfect.frames;
+        reactingFrames += reacting.frames;
+    }
+    EXPECT_GT(reactingFrames, perfectFrames);
 
     PlayerModel rate;
     rate.oneShotAtATime = false;

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/testing/Stepper.h"
 #include "game/chain/Ball.h"
 #include "game/chain/GameLine.h"
@@ -65,14 +66,13 @@ AutoplayResult AutoPlayer::play(GameScene* level, long frameLimit) {
     AutoplayResult result;
     ShotChooser chooser;
     std::mt19937 dice(model_.seed);
-    std::normal_distribution<float> unit(0.0f, 1.0f);
     const std::size_t shooters = level->emitters.size();
     std::vector<Person> persons(model_.twoPersons ? shooters : 1);
     for (std::size_t i = 0; i < shooters; ++i) persons[model_.twoPersons ? i : 0].shooters.push_back(i);
     const long minGap = model_.shotsPerSecond > 0 ? std::lround(60.0 / model_.shotsPerSecond) : 0;
     auto reactionFrames = [&] {
         if (model_.reactionSeconds <= 0 && model_.reactionJitter <= 0) return 0L;
-        const float s = std::max(0.0f, model_.reactionSeconds + model_.reactionJitter * unit(dice));
+        const float s = std::max(0.0f, model_.reactionSeconds + model_.reactionJitter * eng::randomNormal(dice));
         return std::lround(s * 60.0f);
     };
 
@@ -119,7 +119,7 @@ AutoplayResult AutoPlayer::play(GameScene* level, long frameLimit) {
                 eng::Vec2 touch = plan.touch;
                 if (plan.kind == ShotPlan::Kind::Fire && model_.aimErrorDegrees > 0) {
                     const eng::Vec2 from = e->getEmitterWorldPos();
-                    const float off = model_.aimErrorDegrees * unit(dice);
+                    const float off = model_.aimErrorDegrees * eng::randomNormal(dice);
                     // A finger that strays into the other shooter's half or onto a button comes nearer.
                     for (float reach : {1.0f, 0.7f, 0.45f}) {
                         const eng::Vec2 t = turned(from + (plan.touch - from) * reach, from, off);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Node.h"
@@ -114,7 +115,7 @@ TEST_F(TouchDispatch, ANodeAddedMidSceneOrAReorderedZTakesItsPlaceAtTheNextTouch
 TEST_F(TouchDispatch, ListenersHearInTheReverseDrawingOrderOfAnyTree) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         std::mt19937 dice(seed);
-        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(dice); };
+        auto pick = [&](int lo, int hi) { return eng::randomIntIn(dice, lo, hi); };
         scene->removeAllChildren();
         std::vector<Node*> nodes{scene};
         std::vector<std::pair<Node*, std::string>> listeners;  // in the order they were added

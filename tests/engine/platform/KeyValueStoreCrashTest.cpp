@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/platform/KeyValueStore.h"
 #include "support/TempDir.h"
 
@@ -49,7 +50,7 @@ TEST(KeyValueStoreCrash, KilledWriterNeverLosesAnAcknowledgedValue) {
     test::TempDir dir;
     const std::string path = dir / "profile.db";
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> pauseUs(0, 30000);
+    auto pauseUs = [](std::mt19937& r) { return eng::randomIntIn(r, 0, 30000); };
     int next = 0;
     std::vector<int32_t> everAcked;
 

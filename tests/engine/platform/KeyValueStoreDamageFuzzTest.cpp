@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "engine/base/Random.h"
 #include "engine/base/Log.h"
 #include "engine/platform/KeyValueStore.h"
 #include "support/TempDir.h"
@@ -32,7 +33,7 @@ TEST(KeyValueStoreDamage, RandomDamageNeverCrashesAndLeavesAWorkingStore) {
     for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::string bytes = pristine;
-        std::uniform_int_distribution<size_t> at(0, bytes.size() - 1);
+        auto at = [&bytes](std::mt19937& r) { return eng::randomBelow(r, std::uint32_t(bytes.size())); };
         switch (round % 3) {
             case 0:  // a few scribbled bytes
                 for (int i = 0; i < 1 + round % 7; ++i) bytes[at(random)] = static_cast<char>(random());
