@@ -159,9 +159,12 @@ void LoginScene::placeHeader() {
     updataLove();
     if (!PlayerInfo::getInstance()->needAutoCollectLove())
         showLoveTime(swCsvMgr::getInstance()->GetCsvLanguage()->getByID(kFullLivesText));
-    if (loveIcon_) {
-        loveIcon_->setTouchEnabled(true);
-        loveIcon_->addTouchEventListener([this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+    // The heart, the countdown ("Full") and the green "+" all open the shop.
+    eng::ui::Widget* countdown = childWidget(love, "num_back");
+    for (eng::ui::Widget* opener : {loveIcon_, countdown, childWidget(countdown, "plus")}) {
+        if (!opener) continue;
+        opener->setTouchEnabled(true);
+        opener->addTouchEventListener([this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
             if (type == eng::ui::Widget::TouchEventType::BEGAN)
                 SoundManager::getInstance()->playEffectSound("Sound/anjianshengyin.mp3");
             addloveButtonDown(sender, type);

@@ -126,15 +126,20 @@ void GameScene::win() {
     PlayerInfo* player = PlayerInfo::getInstance();
     eng::KeyValueStore::Batch batch(&player->getStore());
     const bool passedBefore = player->getMapPass(levelId);
-    if (!passedBefore) player->addLoveWithOutLimit(1);  // the life the level cost comes back
-    if (!player->isMapUnlock(levelId + 1)) {
-        player->setMapUnlock(levelId + 1);
+    const bool freeBefore = player->isMapFree(levelId);
+    const bool furthest = player->getCurSceneID() <= levelId;
+    // The best score goes in first, so that the achievements counted below see this win.
+    const int best = player->getMapScore(levelId);
+    if (best < score) player->setMapScore(levelId, score);
+    // The life the level cost comes back; a level opened by the start-up cost none.
+    if (!freeBefore) player->addLoveWithOutLimit(1);
+    if (!player->isMapUnlock(levelId + 1)) player->setMapUnlock(levelId + 1);
+    // The pin moves on to the level after the furthest win.
+    if (furthest) {
         player->setCurSceneID(levelId + 1);
         analytics::GameAnalytics::setUserLevel(levelId);
     }
     player->addTotalScore(score);
-    const int best = player->getMapScore(levelId);
-    if (best < score) player->setMapScore(levelId, score);
     const int exp = getRewardExp(score - best);
     const int gold = getRewardGold(score - best);
     eng::Scene* running = runningScene();

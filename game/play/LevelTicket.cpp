@@ -7,7 +7,7 @@
 
 bool takeLevelTicket(int levelId, int shopFrom) {
     PlayerInfo* player = PlayerInfo::getInstance();
-    if (player->getMapPass(levelId)) return true;
+    if (player->isMapFree(levelId)) return true;
     if (player->hasLove(1)) {
         player->useLove(1);
         return true;

@@ -129,19 +129,48 @@ bool PlayerInfo::init() {
     loginBookkeeping();
 
     mapRecords = parseMap(store().getStringForKey(kMap));
+    if (store().getIntegerForKey(kMapFormatKey, 1) < kMapFormat && !mapRecords.empty()) readOlderOpening();
     if (!mapRecords.count(kFirstLevelId)) mapRecords[kFirstLevelId] = 0;
 
-    // Every level is open from the start, unless the player wants to win them one by one.
-    const bool oneByOne = getProgression();
-    if (!oneByOne) {
-        for (int id = kFirstLevelId; id <= kLastOpenLevelId; ++id) {
-            int& score = mapRecords[id];
-            score = std::max(score, kOpenedScore);
-        }
+    // Every level is open from the start, unless the player wants to win them one by one; once
+    // opened they stay open.
+    allOpen_ = store().getBoolForKey(kAllOpenKey, false);
+    if (!allOpen_ && !getProgression()) {
+        allOpen_ = true;
+        store().setBoolForKey(kAllOpenKey, true);
     }
     saveMapDate();
-    if (!oneByOne) setCurSceneID(kLastOpenLevelId);
+    store().setIntegerForKey(kMapFormatKey, kMapFormat);
     return true;
+}
+
+// Older profiles opened every level by raising each record to 100. Such a profile is known by every
+// level 1001-1680 holding at least 100; there a record of exactly 100 is the opening, not a win (a
+// won level scores far more), and the pin goes back to the level after the furthest win. A profile
+// played one by one never had the opening: every score in it is the player's own.
+void PlayerInfo::readOlderOpening() {
+    for (int id = kFirstLevelId; id <= kLastOpenLevelId; ++id) {
+        auto it = mapRecords.find(id);
+        if (it == mapRecords.end() || it->second < kOpenedScore) return;
+    }
+    int furthestWon = 0;
+    for (auto& [id, score] : mapRecords) {
+        if (id >= kFirstLevelId && id <= kLastOpenLevelId && score == kOpenedScore) score = 0;
+        if (score > 0) furthestWon = std::max(furthestWon, id);
+    }
+    store().setBoolForKey(kAllOpenKey, true);
+    curSceneId = furthestWon >= kFirstLevelId ? furthestWon + 1 : kFirstLevelId;
+    store().setIntegerForKey(kCurScene, curSceneId);
+    // Notices queued for what the opening seemed to have done are not the player's.
+    std::vector<int> kept;
+    for (int id : needRewardTips) {
+        const csvAchievement_s* record = achievements().GetByID(id);
+        if (record && getAchCompelete(record->targetType, record->targetNum)) kept.push_back(id);
+    }
+    if (kept != needRewardTips) {
+        needRewardTips = kept;
+        store().setStringForKey(kNeedTips, formatIdList(needRewardTips));
+    }
 }
 
 void PlayerInfo::loginBookkeeping() {
@@ -307,7 +336,12 @@ int PlayerInfo::getPlaySceneID() { return store().getIntegerForKey(kPlayScene, k
 
 bool PlayerInfo::isMapUnlock(int id) const {
     if (mapRecords.count(id)) return true;
+    if (allOpen_ && id >= kFirstLevelId && id <= kLastOpenLevelId) return true;
     return id == curSceneId + 1 && getMapPass(curSceneId);
+}
+
+bool PlayerInfo::isMapFree(int id) const {
+    return getMapPass(id) || (allOpen_ && id >= kFirstLevelId && id <= kLastOpenLevelId);
 }
 
 void PlayerInfo::setMapUnlock(int id) {

@@ -97,6 +97,11 @@ public:
 
     // --- progression: levels open one by one as they are won (off: start-up opens them all) ---
     static constexpr const char* kProgressionKey = "opt_progression";  // off
+    // Set once the start-up has opened every level (a flag, not a record per level).
+    static constexpr const char* kAllOpenKey = "map_all_open";
+    // 2: "map" holds only the player's own results. Absent: an older profile, read once as below.
+    static constexpr const char* kMapFormatKey = "map_format";
+    static constexpr int kMapFormat = 2;
     // Read by init(): with it on, the start-up leaves the levels as the player has won them.
     bool getProgression();
     void setProgression(bool on);
@@ -109,6 +114,10 @@ public:
     void setPlaySceneID(int id);
     int getPlaySceneID();
     bool isMapUnlock(int id) const;
+    // Won before, or opened by the start-up: such a level starts without a life. Opened is not won:
+    // only a win counts for the achievements, the best score, the rewards and the map's pin.
+    bool isMapFree(int id) const;
+    bool isAllOpen() const { return allOpen_; }
     void setMapUnlock(int id);
     int getMapScore(int id) const;
     void setMapScore(int id, int score);
@@ -170,6 +179,7 @@ private:
     const swCsvAchievement& achievements() const;
     std::time_t now() const;
     void loginBookkeeping();
+    void readOlderOpening();
     void tellVolumes();
 
     static PlayerInfo* _playInfo;
@@ -185,6 +195,7 @@ private:
     int soundLimit_ = -1;
     int keyboardPlay_ = -1;
     int curSceneId = kFirstLevelId;
+    bool allOpen_ = false;
     std::vector<eng::Color3B> ballColors;
     std::vector<int> rewardReceived;
     std::vector<int> rewardTips;

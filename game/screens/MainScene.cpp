@@ -309,7 +309,7 @@ void MainScene::startTouchDowm(eng::Ref* sender, TouchEventType event) {
     const int id = button->getTag();
     PlayerInfo* player = PlayerInfo::getInstance();
     if (id != kFirstLevel && !player->isMapUnlock(id)) return;
-    if (player->getMapPass(id)) {
+    if (player->isMapFree(id)) {
         LoginScene::showCountfullAdv(3, id);
         return;
     }

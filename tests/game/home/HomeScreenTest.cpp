@@ -346,6 +346,8 @@ TEST_F(HomeScreen, TheHeartsAndTheBottomBarOpenTheirPopupsAndTheBackKeyClosesThe
     };
     const Case cases[] = {
         {"the hearts", [&] { tapWidget(widget(widget(h, "head"), "love"), "icon"); }, "BuyDialog"},
+        {"the word Full", [&] { tapWidget(widget(widget(h, "head"), "love"), "time"); }, "BuyDialog"},
+        {"the green plus", [&] { tapWidget(widget(widget(h, "head"), "love"), "plus"); }, "BuyDialog"},
         {"achievements", [&] { tapWidget(h, "btn_achieve"); }, "AchievementDialog"},
         {"a watched video", [&] {
              host.entries().post({HostEntry::RewardedVideoComplete});

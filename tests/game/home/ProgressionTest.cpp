@@ -19,14 +19,14 @@ void winNow(GameScene* level) {
     level->notifyWinEndState();
 }
 
-TEST_F(Progression, TheStartUpOpensEveryLevelOnlyWhenItIsOff) {
+TEST_F(Progression, TheStartUpOpensEveryLevelOnlyWhenItIsOffAndWinsNone) {
     struct Case {
         bool progression;
-        bool level2Open, level1Passed, lastPassed;
+        bool level2Open, lastFree;
         int current;
     };
-    for (const Case& c : {Case{false, true, true, true, PlayerInfo::kLastOpenLevelId + 1},
-                          Case{true, false, false, false, PlayerInfo::kFirstLevelId}}) {
+    for (const Case& c : {Case{false, true, true, PlayerInfo::kFirstLevelId},
+                          Case{true, false, false, PlayerInfo::kFirstLevelId}}) {
         SCOPED_TRACE(c.progression ? "progression" : "every level open");
         PlayerInfo::setInstance(nullptr);
         store = std::make_unique<eng::KeyValueStore>(
@@ -39,8 +39,12 @@ TEST_F(Progression, TheStartUpOpensEveryLevelOnlyWhenItIsOff) {
         if (c.progression) player()->setProgression(true);
         ASSERT_TRUE(player()->init());
         EXPECT_EQ(player()->isMapUnlock(1002), c.level2Open);
-        EXPECT_EQ(player()->getMapPass(1001), c.level1Passed);
-        EXPECT_EQ(player()->getMapPass(PlayerInfo::kLastOpenLevelId), c.lastPassed);
+        // Opened is not won: no level counts as passed either way.
+        EXPECT_FALSE(player()->getMapPass(1001));
+        EXPECT_FALSE(player()->getMapPass(PlayerInfo::kLastOpenLevelId));
+        EXPECT_EQ(player()->getPassNum(), 0);
+        EXPECT_EQ(player()->isMapFree(PlayerInfo::kLastOpenLevelId), c.lastFree);
+        EXPECT_EQ(player()->isMapUnlock(PlayerInfo::kLastOpenLevelId), c.lastFree);
         EXPECT_TRUE(player()->isMapUnlock(1001));
         EXPECT_EQ(player()->getCurSceneID(), c.current);
     }

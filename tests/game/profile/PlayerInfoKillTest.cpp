@@ -81,8 +81,9 @@ TEST_F(KilledProfile, EveryChangeIsInTheStoreWhenTheCallReturns) {
          [](eng::KeyValueStore& s) { EXPECT_EQ(s.getIntegerForKey("save_lose_times"), 3); }},
         {"init", [](PlayerInfo& p) { p.init(); },
          [](eng::KeyValueStore& s) {
-             EXPECT_EQ(PlayerInfo::parseMap(s.getStringForKey("map")).size(), 680u);
-             EXPECT_EQ(s.getIntegerForKey("cur_sceneid"), 1680);
+             EXPECT_EQ(s.getStringForKey("map"), "(1001,0)");
+             EXPECT_TRUE(s.getBoolForKey("map_all_open"));
+             EXPECT_EQ(s.getIntegerForKey("map_format"), 2);
              EXPECT_EQ(s.getIntegerForKey("save_login_day"), 1);
              EXPECT_EQ(s.getIntegerForKey("save_connected_day"), 1);
          }},

@@ -40,7 +40,7 @@ TEST_F(Profile, FreshInstallDefaults) {
     EXPECT_FALSE(store->hasKey("map"));
 }
 
-TEST_F(Profile, FirstInitOpensEveryLevelAndStartsTheLoginCount) {
+TEST_F(Profile, FirstInitOpensEveryLevelWinningNoneAndStartsTheLoginCount) {
     VolumeProbe probe;
     profile->setVolumeListener(&probe);
     store->setStringForKey("map", "(1002,350)(1700,7)(1700,9)");
@@ -51,18 +51,21 @@ TEST_F(Profile, FirstInitOpensEveryLevelAndStartsTheLoginCount) {
     EXPECT_FALSE(profile->getSignReward());
     EXPECT_EQ(profile->getLastLoginTime(), static_cast<int>(clockNow));
 
+    // Every level opens without a record of its own; only the player's results are records.
     const auto& records = profile->getMapRecords();
     for (int id = 1001; id <= 1680; ++id) {
-        ASSERT_TRUE(records.count(id)) << id;
-        ASSERT_EQ(profile->getMapScore(id), id == 1002 ? 350 : 100) << id;  // a better best score stays
+        ASSERT_TRUE(profile->isMapUnlock(id)) << id;
+        ASSERT_TRUE(profile->isMapFree(id)) << id;
+        ASSERT_EQ(profile->getMapPass(id), id == 1002) << id;
+        ASSERT_EQ(profile->getMapScore(id), id == 1002 ? 350 : 0) << id;
     }
+    EXPECT_FALSE(profile->isMapUnlock(1681));
     EXPECT_EQ(profile->getMapScore(1700), 9);  // a later pair for the same id wins
-    EXPECT_EQ(records.size(), 681u);
-    EXPECT_EQ(profile->getPassNum(), 681);
-    EXPECT_EQ(store->getIntegerForKey("cur_sceneid"), 1680);
-    EXPECT_EQ(profile->getCurSceneID(), 1681);
-    EXPECT_EQ(store->getStringForKey("map"), PlayerInfo::formatMap(records));
-    EXPECT_EQ(store->getStringForKey("map").substr(0, 21), "(1001,100)(1002,350)(");
+    EXPECT_EQ(records.size(), 3u);
+    EXPECT_EQ(profile->getPassNum(), 2);
+    EXPECT_EQ(profile->getCurSceneID(), 1001);
+    EXPECT_EQ(store->getStringForKey("map"), "(1001,0)(1002,350)(1700,9)");
+    EXPECT_TRUE(store->getBoolForKey("map_all_open"));
 
     // Volumes came from the store's defaults and were handed on.
     EXPECT_EQ(probe.music.back(), 1.0f);
@@ -72,6 +75,71 @@ TEST_F(Profile, FirstInitOpensEveryLevelAndStartsTheLoginCount) {
     clockNow = localNoon(2026, 3, 15);
     EXPECT_FALSE(profile->init());
     EXPECT_EQ(profile->getLoginDay(), 1);
+}
+
+// A profile of the format before opened and won were told apart: every level raised to 100 by the
+// start-up, three levels won, cur_sceneid at the last level, notices queued for what the opening
+// seemed to have done.
+TEST_F(Profile, AnOlderOpenedProfileKeepsItsWinsAndScoresAndLosesOnlyTheOpeningsMarks) {
+    std::map<int, int> old;
+    for (int id = 1001; id <= 1680; ++id) old[id] = 100;
+    old[1001] = 2450;
+    old[1002] = 3100;
+    old[1005] = 880;
+    store->setStringForKey("map", PlayerInfo::formatMap(old));
+    store->setIntegerForKey("cur_sceneid", 1680);
+    store->setIntegerForKey("total_score", 6430);
+    store->setIntegerForKey("save_gold", 5125);
+    store->setIntegerForKey("save_user_level", 4);
+    store->setStringForKey("save_achievement_data", "5|");
+    store->setStringForKey("save_achievement_tip_data", "5|");
+    store->setStringForKey("save_need_tip_data", "2|3|");  // 700 levels (not done), score 1000 (done)
+    store->setIntegerForKey("save_login_day", 6);
+    store->setIntegerForKey("last_login_time", static_cast<int>(clockNow - 24 * 3600));
+    ASSERT_TRUE(profile->init());
+
+    EXPECT_EQ(profile->getMapScore(1001), 2450);
+    EXPECT_EQ(profile->getMapScore(1002), 3100);
+    EXPECT_EQ(profile->getMapScore(1005), 880);
+    EXPECT_EQ(profile->getMapScore(1003), 0) << "100 was the opening, not a win";
+    EXPECT_FALSE(profile->getMapPass(1003));
+    EXPECT_TRUE(profile->isMapFree(1003)) << "still open and free";
+    EXPECT_TRUE(profile->isMapFree(1680));
+    EXPECT_EQ(profile->getPassNum(), 3);
+    EXPECT_EQ(profile->getCurSceneID(), 1006) << "the pin after the furthest win";
+    EXPECT_EQ(profile->getAchCompeleteNum(2), 5);
+    // What the player has stays: score, gold, level, the collected reward, the days.
+    EXPECT_EQ(profile->getTotalScore(), 6430);
+    EXPECT_EQ(profile->getMoney(), 5125);
+    EXPECT_EQ(profile->getLevel(), 4);
+    EXPECT_TRUE(profile->getRewardReceive(5));
+    EXPECT_EQ(profile->getLoginDay(), 7);
+    // The queued notice for 700 levels goes; the one for the score stays.
+    EXPECT_EQ(profile->getFirstNeedTip(), 3);
+    EXPECT_EQ(profile->getFirstNeedTip(), 0);
+
+    // Read once: the next start finds the new format and changes nothing.
+    const std::string map = store->getStringForKey("map");
+    EXPECT_EQ(store->getIntegerForKey("map_format"), 2);
+    reopen();
+    ASSERT_TRUE(profile->init());
+    EXPECT_EQ(store->getStringForKey("map"), map);
+    EXPECT_EQ(profile->getCurSceneID(), 1006);
+}
+
+TEST_F(Profile, AnOlderProfilePlayedOneByOneKeepsEveryScoreAsAWin) {
+    store->setBoolForKey(PlayerInfo::kProgressionKey, true);
+    store->setStringForKey("map", "(1001,100)(1002,640)(1003,0)");
+    store->setIntegerForKey("cur_sceneid", 1003);
+    ASSERT_TRUE(profile->init());
+    EXPECT_TRUE(profile->getMapPass(1001)) << "no opening ran here: 100 is the player's own";
+    EXPECT_EQ(profile->getMapScore(1001), 100);
+    EXPECT_EQ(profile->getPassNum(), 2);
+    EXPECT_EQ(profile->getCurSceneID(), 1003);
+    EXPECT_TRUE(profile->isMapUnlock(1003));
+    EXPECT_FALSE(profile->isMapUnlock(1005));
+    EXPECT_FALSE(profile->isMapFree(1003));
+    EXPECT_FALSE(profile->isAllOpen());
 }
 
 TEST_F(Profile, GoldAndLivesRules) {

@@ -38,7 +38,9 @@ TEST_F(Profile, StartUpWritesEachKeyOnce) {
         ASSERT_FALSE(keys.empty());
         EXPECT_EQ(keys.count("map"), 1u);
         for (const auto& [key, times] : keys) EXPECT_EQ(times, 1) << key;
-        EXPECT_EQ(profile->getMapRecords().size(), static_cast<std::size_t>(PlayerInfo::kLastOpenLevelId - 1000));
+        // Every level open, by one flag: the records hold only level 1, not won.
+        EXPECT_EQ(profile->getMapRecords().size(), 1u);
+        EXPECT_TRUE(profile->isMapFree(PlayerInfo::kLastOpenLevelId));
         clockNow += 24 * 3600;  // the next start is a day later
         reopen();
     }
