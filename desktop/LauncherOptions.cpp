@@ -18,11 +18,13 @@ bool readLong(const char* text, long& out) {
 const char* launcherUsage() {
     return "usage: orbela [--headless] [--frames N] [--save-png FILE] [--save-every N DIR]\n"
            "              [--size WxH] [--level ID | --demo] [--touches FILE] [--seed N]\n"
-           "              [--progression | --no-progression]\n"
+           "              [--progression | --no-progression] [--frame-stats SECONDS]\n"
            "  without --level or --demo the game starts at its loading screen\n"
            "  --progression: levels open one by one as they are won (kept in the profile)\n"
            "  headless runs draw only the frames they save: the last one (--save-png) and\n"
-           "  every N-th (--save-every, as DIR/frame_NNNNNN.png)\n";
+           "  every N-th (--save-every, as DIR/frame_NNNNNN.png)\n"
+           "  --frame-stats: in a window, every SECONDS one line of the frames stepped, drawn\n"
+           "  and presented, and the game's own time per frame (median, 95th percentile, longest)\n";
 }
 
 LauncherOptions parseLauncherOptions(int argc, char** argv) {
@@ -44,6 +46,9 @@ LauncherOptions parseLauncherOptions(int argc, char** argv) {
         } else if (a == "--progression" || a == "--no-progression") {
             if (o.progression >= 0 && o.progression != (a == "--progression")) fail("give --progression or --no-progression, not both");
             o.progression = a == "--progression" ? 1 : 0;
+        } else if (a == "--frame-stats") {
+            if (std::sscanf(value(), "%lf", &o.frameStats) != 1 || !(o.frameStats > 0))
+                fail("--frame-stats takes a number of seconds");
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--headless") {

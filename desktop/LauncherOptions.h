@@ -15,6 +15,7 @@ struct LauncherOptions {
     int progression = -1;  // 1 --progression, 0 --no-progression (kept in the profile), -1 as stored
     std::string touches;   // a touch script to replay
     long seed = -1;        // a fixed seed for the random engine, so that a replay repeats
+    double frameStats = 0;  // seconds between frame reports in a window (0: none)
     bool help = false;     // --help: print the usage and stop
     bool ok = true;
     std::string error;     // why ok is false

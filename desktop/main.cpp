@@ -1,6 +1,7 @@
 // The desktop launcher: a window (or a headless surface when there is no display), the asset root,
 // the sheet key, and the fixed 1/60 s loop around the director.
 // The options are in LauncherOptions.h; a level opened with --level can replay a touch script.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,43 @@
 #include "game/profile/PlayerInfo.h"
 
 namespace {
+
+// --frame-stats: how many steps ran, how many were drawn and presented, and the game's own time per
+// step (input, logic and drawing on this thread), one line per interval.
+class FrameReport {
+public:
+    explicit FrameReport(double seconds) : seconds_(seconds) {}
+    void add(const eng::Director& d) {
+        if (seconds_ <= 0) return;
+        if (times_.empty() && !started_) {
+            start_ = std::chrono::steady_clock::now();
+            started_ = true;
+        }
+        times_.push_back(d.getLastFrameSeconds() * 1000.0);
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count() < seconds_) return;
+        std::vector<double> sorted = times_;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("frames: %llu stepped, %llu drawn, %llu presented in %.1f s; game ms median %.2f p95 %.2f max %.2f\n",
+                    static_cast<unsigned long long>(d.getTotalFrames() - steps0_),
+                    static_cast<unsigned long long>(d.getFramesDrawn() - drawn0_),
+                    static_cast<unsigned long long>(d.getFramesPresented() - presented0_), seconds_,
+                    sorted[sorted.size() / 2], sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)],
+                    sorted.back());
+        std::fflush(stdout);
+        times_.clear();
+        start_ = std::chrono::steady_clock::now();
+        drawn0_ = d.getFramesDrawn();
+        presented0_ = d.getFramesPresented();
+        steps0_ = d.getTotalFrames();
+    }
+
+private:
+    double seconds_;
+    std::vector<double> times_;
+    std::chrono::steady_clock::time_point start_;
+    bool started_ = false;
+    unsigned long long drawn0_ = 0, presented0_ = 0, steps0_ = 0;
+};
 
 void configure(eng::Director* d) {
     const char* env = std::getenv("ORBELA_ASSETS");
@@ -129,6 +167,7 @@ int runWindow(const Options& o, const TouchScript& touches) {
     auto last = std::chrono::steady_clock::now();
     std::vector<eng::InputEvent> events;
     long frames = 0;
+    FrameReport report(o.frameStats);
     bool placeChanged = false;
     auto placeChangedAt = std::chrono::steady_clock::now();
     for (bool running = true; running && (o.frames < 0 || frames < o.frames);) {
@@ -165,6 +204,7 @@ int runWindow(const Options& o, const TouchScript& touches) {
             LoginScene::deliverHostEntries(step);
             d->mainLoop(step);
             ++frames;
+            report.add(*d);
         }
         if (steps == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

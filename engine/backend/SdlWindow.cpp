@@ -133,6 +133,11 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
                 out.push_back(ev);
                 break;
             case SDL_WINDOWEVENT:
+                // The window's picture may be gone: the next frame is drawn even if nothing moved.
+                if (renderer_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                  e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                  e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                    renderer_->invalidateOutput();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     ev.kind = InputEvent::Kind::Resized;
                     ev.pixel = {float(getPixelsWide()), float(getPixelsHigh())};

@@ -18,6 +18,10 @@ public:
     virtual void beginFrame() = 0;
     // After the scene: flush batches and present.
     virtual void endFrame() = 0;
+    // Whether the last endFrame presented: a frame the output already shows need not be.
+    virtual bool wasLastFramePresented() const { return true; }
+    // The output lost its picture: the next frame is presented whatever it holds.
+    virtual void invalidateOutput() {}
     // A solid rectangle in design points over everything drawn so far (the fade of a transition).
     virtual void fillRect(const Rect& rect, const Color4B& color) = 0;
     // The interface the nodes draw through (usually this very object).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 
@@ -40,8 +41,12 @@ void Renderer::beginFrame(Color4B clearColor) {
     if (!designToPixelSet_) designToPixel_ = {1, 0, 0, -1, 0, float(getPixelsHigh())};
     current_ = {};
     clips_.clear();
-    deviceSetClip(nullptr);
-    deviceClear(clearColor);
+    commands_.clear();
+    recordedVertices_.clear();
+    recordedIndices_.clear();
+    Command clear{Command::Kind::Clear};
+    clear.color = clearColor;
+    commands_.push_back(clear);
 }
 
 void Renderer::fillRect(const Rect& rect, const Color4B& color) {
@@ -58,11 +63,83 @@ void Renderer::endFrame() {
     if (!clips_.empty()) {
         log("Renderer: %zu clip(s) still pushed at the end of the frame", clips_.size());
         clips_.clear();
-        deviceSetClip(nullptr);
     }
-    devicePresent();
+    ++presentStats_.frames;
+    const std::uint64_t hash = frameHash();
+    lastPresented_ = !(skipUnchanged_ && outputValid_ && hash == shownHash_);
+    if (lastPresented_) {
+        replay();
+        devicePresent();
+        ++presentStats_.presented;
+        shownHash_ = hash;
+        outputValid_ = true;
+    }
     last_ = current_;
     inFrame_ = false;
+}
+
+namespace {
+// 64-bit FNV-1a over words: quick, and a changed vertex changes the sum.
+struct FrameHasher {
+    std::uint64_t h = 14695981039346656037ull;
+    void add(std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    }
+    void addBytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            add(w);
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, p + i, n - i);
+        add(tail ^ (std::uint64_t(n) << 56));
+    }
+};
+}  // namespace
+
+std::uint64_t Renderer::frameHash() const {
+    FrameHasher f;
+    f.add(std::uint64_t(getPixelsWide()) << 32 | std::uint32_t(getPixelsHigh()));
+    for (const Command& c : commands_) {
+        f.add(std::uint64_t(c.kind) << 8 | std::uint64_t(c.mode));
+        switch (c.kind) {
+            case Command::Kind::Clear:
+                f.add(std::uint64_t(c.color.r) | std::uint64_t(c.color.g) << 8 | std::uint64_t(c.color.b) << 16 |
+                      std::uint64_t(c.color.a) << 24);
+                break;
+            case Command::Kind::Clip:
+                f.add(std::uint64_t(std::uint32_t(c.clip.x)) << 32 | std::uint32_t(c.clip.y));
+                f.add(std::uint64_t(std::uint32_t(c.clip.w)) << 32 | std::uint32_t(c.clip.h));
+                break;
+            case Command::Kind::NoClip: break;
+            case Command::Kind::Draw:
+                f.add(c.texture ? c.texture->getRevision() : 0);
+                f.addBytes(recordedVertices_.data() + c.firstVertex, c.vertexCount * sizeof(Vertex));
+                f.addBytes(recordedIndices_.data() + c.firstIndex, c.indexCount * sizeof(int));
+                break;
+        }
+    }
+    return f.h;
+}
+
+void Renderer::replay() {
+    deviceSetClip(nullptr);
+    for (const Command& c : commands_) {
+        switch (c.kind) {
+            case Command::Kind::Clear: deviceClear(c.color); break;
+            case Command::Kind::Clip: deviceSetClip(&c.clip); break;
+            case Command::Kind::NoClip: deviceSetClip(nullptr); break;
+            case Command::Kind::Draw:
+                deviceDrawGeometry(c.texture, c.mode, recordedVertices_.data() + c.firstVertex, int(c.vertexCount),
+                                   recordedIndices_.data() + c.firstIndex, int(c.indexCount));
+                break;
+        }
+    }
+    deviceSetClip(nullptr);
 }
 
 void Renderer::Bounds::add(float x, float y) {
@@ -206,8 +283,16 @@ void Renderer::flush() {
     for (std::size_t k = 0; k < openBatches_; ++k) {
         Batch& b = batches_[k];
         if (b.indices.empty()) continue;
-        deviceDrawGeometry(b.texture, b.mode, b.vertices.data(), static_cast<int>(b.vertices.size()),
-                           b.indices.data(), static_cast<int>(b.indices.size()));
+        Command draw{Command::Kind::Draw};
+        draw.mode = b.mode;
+        draw.texture = b.texture;
+        draw.firstVertex = recordedVertices_.size();
+        draw.vertexCount = b.vertices.size();
+        draw.firstIndex = recordedIndices_.size();
+        draw.indexCount = b.indices.size();
+        recordedVertices_.insert(recordedVertices_.end(), b.vertices.begin(), b.vertices.end());
+        recordedIndices_.insert(recordedIndices_.end(), b.indices.begin(), b.indices.end());
+        commands_.push_back(draw);
         ++current_.drawCalls;
     }
     openBatches_ = 0;
@@ -240,10 +325,13 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
-    if (clips_.empty())
-        deviceSetClip(nullptr);
-    else if (!clips_.back().empty())
-        deviceSetClip(&clips_.back());
+    if (clips_.empty()) {
+        commands_.push_back({Command::Kind::NoClip});
+    } else if (!clips_.back().empty()) {
+        Command clip{Command::Kind::Clip};
+        clip.clip = clips_.back();
+        commands_.push_back(clip);
+    }
 }
 
 }  // namespace eng

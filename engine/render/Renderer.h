@@ -60,6 +60,14 @@ struct FrameStats {
     int triangles = 0;
 };
 
+// Frames handed to the renderer, and how many of them reached the device: a frame whose draws are
+// the very draws of the last one shown (same pictures at the same revisions, same vertices, clips and
+// clear colour) is neither drawn nor presented, since the output already shows it.
+struct PresentStats {
+    std::uint64_t frames = 0;
+    std::uint64_t presented = 0;
+};
+
 class Renderer : public RenderTarget {
 public:
     Renderer();
@@ -121,6 +129,14 @@ public:
 
     const FrameStats& getFrameStats() const { return current_; }
     const FrameStats& getLastFrameStats() const { return last_; }
+    const PresentStats& getPresentStats() const { return presentStats_; }
+    // Whether the last endFrame drew and presented (false: the output already showed that frame).
+    bool wasLastFramePresented() const override { return lastPresented_; }
+    // The output lost its picture (a resize, an exposed window, a new context): the next frame is
+    // drawn and presented whatever it holds.
+    void invalidateOutput() override { outputValid_ = false; }
+    // Off: every frame is drawn and presented, as a test of the device may want.
+    void setSkipsUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
 
 protected:
     virtual void deviceClear(Color4B color) = 0;
@@ -164,6 +180,25 @@ private:
     std::vector<Vertex> scratch_;
     std::vector<PixelRect> clips_;
     FrameStats current_, last_;
+    // The frame's device calls, recorded and handed over at its end unless they repeat the last frame.
+    struct Command {
+        enum class Kind : uint8_t { Clear, Clip, NoClip, Draw } kind;
+        BlendMode mode = BlendMode::Normal;
+        Color4B color;
+        PixelRect clip;
+        Texture* texture = nullptr;
+        std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    std::vector<Command> commands_;
+    std::vector<Vertex> recordedVertices_;
+    std::vector<int> recordedIndices_;
+    std::uint64_t frameHash() const;
+    void replay();
+    std::uint64_t shownHash_ = 0;
+    bool outputValid_ = false;
+    bool skipUnchanged_ = true;
+    bool lastPresented_ = false;
+    PresentStats presentStats_;
     bool releasePixels_ = false;
     struct HeldDraw {
         Texture* texture;

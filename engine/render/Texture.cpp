@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace eng {
 
@@ -12,6 +13,12 @@ PixelRect PixelRect::unionWith(const PixelRect& o) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+std::uint64_t Texture::nextRevision() {
+    // Pictures are decoded on loader threads too.
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
 Texture* Texture::createWithImage(Image image, const std::string& name) {
     return createAutoreleased<Texture>(std::move(image), name);
 }
@@ -19,6 +26,7 @@ Texture* Texture::createWithImage(Image image, const std::string& name) {
 bool Texture::init(Image image, const std::string& name) {
     if (image.empty()) return false;
     image_ = std::move(image);
+    revision_ = nextRevision();
     width_ = image_.width;
     height_ = image_.height;
     name_ = name;
@@ -63,6 +71,7 @@ bool Texture::reserveBand(int rows) {
     std::copy(image_.pixels.begin(), image_.pixels.end(), grown.pixels.begin());
     bandTop_ = height_;
     image_ = std::move(grown);
+    revision_ = nextRevision();
     // Ball frames of a new tint are recoloured from these pixels whenever a level opens, long after
     // the first upload: a picture with a band keeps them.
     releasable_ = false;
@@ -167,6 +176,7 @@ void Texture::releaseFromLevelShelf(const PixelRect& at) {
 void Texture::writePixels(int x, int y, const Image& src) {
     if (src.empty() || x < 0 || y < 0 || x + src.width > width_ || y + src.height > height_) return;
     premultiplied_ = nullptr;
+    revision_ = nextRevision();
     if (!hasPixels()) {
         patches_.push_back({x, y, src});
         return;
@@ -185,6 +195,7 @@ std::vector<Texture::Patch> Texture::takePatches() {
 
 Image& Texture::editImage(const PixelRect& changed) {
     premultiplied_ = nullptr;
+    revision_ = nextRevision();
     int x0 = std::clamp(changed.x, 0, image_.width), y0 = std::clamp(changed.y, 0, image_.height);
     int x1 = std::clamp(changed.x + changed.w, 0, image_.width);
     int y1 = std::clamp(changed.y + changed.h, 0, image_.height);

@@ -5,6 +5,7 @@
 // time (recoloured ball frames, small pictures of play), so that they draw in the sheet's batches.
 #include <vector>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,6 +90,10 @@ public:
     bool hasPatches() const { return !patches_.empty(); }
     std::vector<Patch> takePatches();
 
+    // Changes whenever the picture's pixels may have changed, and is never shared by two pictures alive
+    // or dead: a frame drawing the same revisions at the same places looks the same.
+    std::uint64_t getRevision() const { return revision_; }
+
     // Pixels kept in memory plus the backend's copy and the premultiplied twin.
     std::size_t getMemoryBytes() const;
 
@@ -106,6 +111,8 @@ private:
     int width_ = 0, height_ = 0;
     std::string name_;
     PixelRect dirty_;
+    std::uint64_t revision_ = nextRevision();
+    static std::uint64_t nextRevision();
     bool releasable_ = false;
     int bandTop_ = -1;
     // The lasting pictures' outline from above: each span of columns and the first free row below it.

@@ -199,6 +199,7 @@ void Director::setFrameSize(float widthPixels, float heightPixels) {
     }
     frameSize_ = {widthPixels, heightPixels};
     applyViewPolicy();
+    needsDrawing_ = true;
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
@@ -217,6 +218,7 @@ void Director::resizeFrame(float widthPixels, float heightPixels) {
         return;
     }
     frameSize_ = {widthPixels, heightPixels};
+    needsDrawing_ = true;
     log("Director: the window is now %gx%g; the scene keeps its %gx%g layout, fitted whole", widthPixels,
         heightPixels, winSize_.width, winSize_.height);
     const float s = std::min(widthPixels / winSize_.width, heightPixels / winSize_.height);
@@ -312,11 +314,19 @@ void Director::mainLoop(float dt) {
     switchScene();
     // Pictures decoded in the background join the cache here, on the main thread.
     media_->textures.update();
+    lastPresented_ = false;
     if (renderer_) {
+        if (needsDrawing_) {
+            renderer_->invalidateOutput();
+            needsDrawing_ = false;
+        }
         renderer_->setViewTransform(getDesignToFrameTransform());
         renderer_->beginFrame();
         if (running_) running_->visit(renderer_->nodeRenderer(), AffineTransform::identity());
         renderer_->endFrame();
+        ++framesDrawn_;
+        lastPresented_ = renderer_->wasLastFramePresented();
+        if (lastPresented_) ++framesPresented_;
     }
     AutoreleasePool::current().drain();
     lastFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -373,6 +383,9 @@ void Director::endScenes() {
     paused_ = false;
     animating_ = true;
     frames_ = 0;
+    framesDrawn_ = framesPresented_ = 0;
+    lastPresented_ = false;
+    needsDrawing_ = true;
     deltaTime_ = 0;
     lastFrameSeconds_ = 0;
     animationInterval_ = 1.0 / 60.0;

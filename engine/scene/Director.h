@@ -125,6 +125,14 @@ public:
     // the drain of the auto-release pool.
     void mainLoop(float dt);
     std::uint64_t getTotalFrames() const { return frames_; }
+    // Frames walked to a renderer, and those of them that were drawn and presented: a frame that
+    // would show exactly what the output already shows is neither (the logic steps all the same).
+    std::uint64_t getFramesDrawn() const { return framesDrawn_; }
+    std::uint64_t getFramesPresented() const { return framesPresented_; }
+    bool wasLastFramePresented() const { return lastPresented_; }
+    // The output lost its picture (a window exposed again, a new context): the next frame with a
+    // renderer draws and presents whatever it holds. A resize does this itself.
+    void setNeedsDrawing() { needsDrawing_ = true; }
     // Wall time of the last mainLoop call: input, logic, the scene change and drawing.
     double getLastFrameSeconds() const { return lastFrameSeconds_; }
     float getDeltaTime() const { return deltaTime_; }
@@ -216,6 +224,9 @@ private:
     bool hasPointer_ = false;
     float deltaTime_ = 0;
     double lastFrameSeconds_ = 0;
+    std::uint64_t framesDrawn_ = 0, framesPresented_ = 0;
+    bool lastPresented_ = false;
+    bool needsDrawing_ = true;
     bool paused_ = false;
     bool animating_ = true;
     std::uint64_t arrivals_ = 0;
