@@ -90,6 +90,7 @@ TEST(Batching, AGroupLeftOpenIsClosedAtTheFramesEnd) {
     RefPtr<Sprite> s(Sprite::createWithTexture(spark.get()));
     s->setBlendMode(BlendMode::Additive);
     BatchLog r;
+    r.setSkipsUnchangedFrames(false);  // the second frame repeats the first and must still reach the log
     r.beginFrame();
     r.beginAdditiveGroup();
     s->visit(r, AffineTransform::identity());
