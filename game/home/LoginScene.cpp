@@ -20,6 +20,8 @@
 #include "game/data/swCsvLevel.h"
 #include "game/data/swCsvMgr.h"
 #include "game/home/HomeDialogs.h"
+#include "game/home/QuitDialog.h"
+#include "game/host/HostBridge.h"
 #include "game/popup/BackKey.h"
 #include "game/popup/PopupButtons.h"
 #include "game/profile/PlayerInfo.h"
@@ -298,7 +300,9 @@ void LoginScene::addloveButtonDown(eng::Ref*, eng::ui::Widget::TouchEventType ty
 void LoginScene::onKeyReleased(int keyCode) {
     if (keyCode != static_cast<int>(eng::KeyCode::Back)) return;
     if (handleBackKey(backkey::homeScreen())) return;
-    showExitAdv();
+    // The bare home screen asks before the game ends; where nothing can end it, nothing is asked.
+    if (!host_ || !host_->canQuit()) return;
+    addToRunningScene(QuitDialog::create());
 }
 
 // --- entry ----------------------------------------------------------------------------------------

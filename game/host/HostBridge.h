@@ -30,7 +30,10 @@ public:
     virtual void showEnterfullAdv() = 0;
     // Answered by AdvShowCompelete(target, id, shown).
     virtual void showCountfullAdv(int target, int id) = 0;
-    // Back key on the bare home screen; quitting is the host's.
+    // Whether the host can end the program at all (a browser page cannot): only then does the
+    // back key on the bare home screen ask "Quit?".
+    virtual bool canQuit() const { return true; }
+    // The player answered "Quit" to that question; quitting is the host's, after its exit advert.
     virtual void showExitAdv() = 0;
 
     virtual void openAppWall() = 0;

@@ -27,6 +27,8 @@ public:
     // shown = advertShown.
     bool answerAdverts = false;
     bool advertShown = false;
+    // False for a host that cannot end the program (a browser page).
+    bool quits = true;
 
     // --- record ---------------------------------------------------------------
     std::vector<HostCall> calls;
@@ -50,6 +52,7 @@ public:
         record("showCountfullAdv", target, id);
         if (answerAdverts) entries().postAdvShowCompelete(target, id, advertShown);
     }
+    bool canQuit() const override { return quits; }
     void showExitAdv() override { record("showExitAdv"); }
     void openAppWall() override { record("openAppWall"); }
     int getAppWallNum() override { return record("getAppWallNum"), appWallNum; }

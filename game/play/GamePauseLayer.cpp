@@ -2,7 +2,9 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "game/popup/PopupButtons.h"
+#include "game/profile/PlayerInfo.h"
 #include "game/popup/PopupTexts.h"
 #include "game/host/LoginScene.h"
 #include "game/play/GameScene.h"
@@ -25,6 +27,19 @@ bool GamePauseLayer::init() {
         const eng::Vec2 world(win.width / 2 + (anchor.x - 0.5f) * size.width, win.height / 2 + (anchor.y - 0.5f) * size.height);
         panel->setPosition(panel->getParent()->convertToNodeSpace(world));
         popuptexts::addTitle(panel, popuptexts::kPauseTitle, size.width / 2, size.height - 38);
+        // A level that is not free says so before Restart takes its life.
+        eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+        auto* level = running ? dynamic_cast<GameScene*>(running->getChildByName("GameScene")) : nullptr;
+        if (level && !PlayerInfo::getInstance()->isMapFree(level->levelId)) {
+            if (auto* cost = eng::ui::Text::create(popuptexts::text(kRestartCostText), "", 24)) {
+                cost->setName("restartcost");
+                cost->setTextColor(eng::Color4B(255, 248, 224, 255));
+                cost->enableOutline(eng::Color4B(28, 74, 122, 255), popuptexts::outlineFor(24));
+                popuptexts::fitWidth(cost, size.width - 60);
+                cost->setPosition(eng::Vec2(size.width / 2, 146));
+                panel->addChild(cost, 50);
+            }
+        }
     }
     wireButton(seek(frame_.root, "restart"), [this] { restartTouchDowm(this, Touch::ENDED); });
     wireButton(seek(frame_.root, "appwall"), [this] { homelTouchDowm(this, Touch::ENDED); });

@@ -7,6 +7,8 @@
 
 class GamePauseLayer : public eng::Layer {
 public:
+    static constexpr int kRestartCostText = 704;  // "Restart costs 1 life"
+
     static GamePauseLayer* create();
     bool init() override;
 

@@ -21,7 +21,7 @@ const BackKeyTable& homeScreen() {
         {"SignDialog", BackKeyAction::Ignore},   {"GiftDialog", BackKeyAction::Close},
         {"GameOverLayer", BackKeyAction::Close}, {"HelpLayer", BackKeyAction::Close},
         {"SettingLayer", BackKeyAction::Close},  {"BuyDialog", BackKeyAction::Close},
-        {"AchievementDialog", BackKeyAction::Close},
+        {"AchievementDialog", BackKeyAction::Close}, {"QuitDialog", BackKeyAction::Close},
     };
     return table;
 }

@@ -32,4 +32,7 @@ const PopupStyle kGiftDialog{"GiftDialog", "Ui/GiftDialog.csb", "back", "temp/gi
                              O::Scale, 0, 0, "", false};
 const PopupStyle kSlotDialog{"SlotDialog", "Ui/SlotDialog.csb", "back", "temp/stagerewardbox.png", 0.1f, 180, false,
                              O::Scale, 0, 0, "", false};
+// The quit question: a touch beside it keeps the game going, as "Stay" does.
+const PopupStyle kQuitDialog{"QuitDialog", "Ui/QuitDialog.csb", "back", "temp/question_back.png", 0.1f, 180, true,
+                             O::Scale, 0, 0, "", false};
 }  // namespace popups

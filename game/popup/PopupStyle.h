@@ -34,4 +34,5 @@ extern const PopupStyle kSignDialog;
 extern const PopupStyle kAchievementDialog;
 extern const PopupStyle kGiftDialog;
 extern const PopupStyle kSlotDialog;
+extern const PopupStyle kQuitDialog;
 }  // namespace popups

@@ -25,6 +25,7 @@
 #include "game/host/LoginScene.h"
 #include "game/popup/BackKey.h"
 #include "game/popup/PopupFrame.h"
+#include "game/popup/PopupTexts.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/BuyDialog.h"
 #include "game/sound/SoundManager.h"
@@ -308,7 +309,10 @@ void MainScene::startTouchDowm(eng::Ref* sender, TouchEventType event) {
     if (!button) return;
     const int id = button->getTag();
     PlayerInfo* player = PlayerInfo::getInstance();
-    if (id != kFirstLevel && !player->isMapUnlock(id)) return;
+    if (id != kFirstLevel && !player->isMapUnlock(id)) {
+        showLocked(button, id);
+        return;
+    }
     if (player->isMapFree(id)) {
         LoginScene::showCountfullAdv(3, id);
         return;
@@ -412,4 +416,31 @@ void MainScene::onEnter() {
         if (!PlayerInfo::getInstance()->needAutoCollectLove()) updataLoveTimes("");
     }
     entered_ = true;
+}
+
+void MainScene::showLocked(eng::Node* button, int levelId) {
+    if (!button) return;
+    if (!button->getActionByTag(kShakeTag)) {
+        const float d = 0.05f;
+        auto* shake = eng::Sequence::create(eng::MoveBy::create(d, {-9, 0}), eng::MoveBy::create(d, {18, 0}),
+                                            eng::MoveBy::create(d, {-16, 0}), eng::MoveBy::create(d, {12, 0}),
+                                            eng::MoveBy::create(d, {-5, 0}));
+        shake->setTag(kShakeTag);
+        button->runAction(shake);
+    }
+    if (eng::Node* old = getChildByName("lockedword")) old->removeFromParent();
+    auto* word = eng::ui::Text::create(popuptexts::format(kLockedText, levelId - 1 - 1000), "", 30);
+    if (!word) return;
+    word->setName("lockedword");
+    word->setTextColor(eng::Color4B(255, 248, 224, 255));
+    word->enableOutline(eng::Color4B(43, 26, 46, 255), popuptexts::outlineFor(30));
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 at = button->convertToWorldSpaceAR(eng::Vec2());
+    const float half = word->getContentSize().width / 2 + 16;
+    const float x = std::clamp(at.x, half, std::max(half, win.width - half));
+    const float y = at.y + 70 > win.height - 100 ? at.y - 70 : at.y + 70;
+    word->setPosition(convertToNodeSpace(eng::Vec2(x, y)));
+    addChild(word, 100);
+    word->runAction(eng::Sequence::create(eng::DelayTime::create(1.6f), eng::FadeOut::create(0.4f),
+                                          eng::RemoveSelf::create()));
 }

@@ -65,6 +65,10 @@ public:
     // The button of a level, or null when it has none (no record, or a page off the map).
     eng::ui::Button* levelButton(int levelId) const;
     // The level that carries the marker.
+    // A tap on a locked level: the button shakes and a word above it names the level that opens it.
+    void showLocked(eng::Node* button, int levelId);
+    static constexpr int kLockedText = 703;  // "Win level %d to open it"
+    static constexpr int kShakeTag = 7031;
     int markedLevel() const { return marked_; }
     eng::ui::Text* loveText() const { return love_; }
     eng::ui::Text* timeText() const { return time_; }

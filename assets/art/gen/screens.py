@@ -31,6 +31,17 @@ def result_panel():
     return s.text()
 
 
+def question_panel():
+    # The pause panel without its pause mark: a ribbon for the question, the answers below.
+    s = k.Svg(480, 300)
+    panel(s, 8, 28, 464, 264, 40, BLUE)
+    s.add(k.rect(36, 84, 408, 84, rx=24, fill="#eaf6ff", fill_opacity=0.35))
+    s.add(k.path("M110,6 L370,6 L396,36 L370,66 L110,66 L84,36 Z", fill="#e8406a", stroke="#7a1432",
+                 stroke_width=3, stroke_linejoin="round"))
+    s.add(k.rect(116, 12, 248, 12, rx=6, fill="#ffffff", fill_opacity=0.18))
+    return s.text()
+
+
 def pause_panel():
     s = k.Svg(480, 380)
     panel(s, 8, 28, 464, 344, 40, BLUE)
@@ -199,6 +210,7 @@ def exp_bar(fill):
 pictures = {
     "temp/win_back.svg": result_panel,
     "temp/pause_back.svg": pause_panel,
+    "temp/question_back.svg": question_panel,
     "temp/winscorebox.svg": score_box,
     "temp/exp_number.svg": exp_digits,
     "sheet/btn_restart.svg": lambda: button(sym_restart, BLUE),

@@ -201,6 +201,9 @@ pictures = {
     "temp/shengjilight.svg": light_ring,
     "sheet/btn_buy.svg": button(GREEN, 140, 60),
     "sheet/btn_buy_grey.svg": button(GREY, 140, 60),
+    # The two answers of a question: the safe one green, the one that ends something red.
+    "sheet/btn_answer_yes.svg": button(GREEN, 180, 68),
+    "sheet/btn_answer_no.svg": button(RED, 180, 68),
     "sheet/buylove1.svg": lives_offer(1),
     "sheet/buylove3.svg": lives_offer(3),
     "sheet/buylove5.svg": lives_offer(5),

@@ -3,6 +3,7 @@
 
 #include "engine/events/EventListener.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/play/GamePauseLayer.h"
 #include "game/screens/BuyDialog.h"
 
@@ -138,6 +139,37 @@ TEST_F(PauseTest, RestartWithoutLivesOpensTheShopOverTheOverlayAndStaysPaused) {
     EXPECT_NE(level->getChildByName("pause"), nullptr);
     EXPECT_EQ(hostCalls("showCountfullAdv"), 0);
     EXPECT_TRUE(level->lines[0]->isVisible());
+}
+
+TEST_F(PauseTest, RestartSaysItCostsALifeOnlyWhereItDoes) {
+    struct Case {
+        const char* what;
+        bool progression, wonBefore;
+        bool says;
+    } cases[] = {{"one by one, not won", true, false, true},
+                 {"one by one, won before", true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerInfo::Services services;
+        services.store = store.get();
+        services.levels = swCsvMgr::getInstance()->GetCsvLevel();
+        store->setBoolForKey(PlayerInfo::kProgressionKey, c.progression);
+        store->setBoolForKey(PlayerInfo::kAllOpenKey, false);
+        store->setStringForKey("map", "");
+        PlayerInfo::setInstance(new PlayerInfo(services));
+        player()->init();
+        const int id = addLevel({});
+        if (c.wonBefore) player()->setMapScore(id, 900);
+        GameScene* level = openId(id);
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(rollIn(level));
+        tapWidget(level, "pause");
+        eng::Node* overlay = level->getChildByName("pause");
+        ASSERT_NE(overlay, nullptr);
+        auto* cost = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(overlay, "restartcost"));
+        EXPECT_EQ(cost != nullptr, c.says);
+        if (cost) EXPECT_EQ(cost->getString(), "Restart costs 1 life");
+    }
 }
 
 TEST_F(PauseTest, LevelsFromThePauseOverlayHideTheChainsAndAskTheHost) {

@@ -292,7 +292,7 @@ TEST_F(HomeScreen, LeaderboardsGetScoreTotalExperienceAndPassedLevels) {
     EXPECT_EQ(sent[3], HostCall("showAllRank"));
 }
 
-TEST_F(HomeScreen, TheBackKeyAsksForTheExitAdvertUnlessThereIsAPopup) {
+TEST_F(HomeScreen, TheBackKeyAsksQuitAndOnlyTheQuitAnswerEndsTheGame) {
     player()->init();
     player()->setSignReward(false);
     LoginScene* h = home(true);
@@ -300,12 +300,45 @@ TEST_F(HomeScreen, TheBackKeyAsksForTheExitAdvertUnlessThereIsAPopup) {
     ASSERT_NE(child("SignDialog"), nullptr);
     stepper.keyUp(6);
     stepper.step(2);
-    EXPECT_EQ(hostCalls("showExitAdv"), 0) << "the sign-in swallows the key";
+    EXPECT_EQ(child("QuitDialog"), nullptr) << "the sign-in swallows the key";
     EXPECT_NE(child("SignDialog"), nullptr);
     child("SignDialog")->removeFromParent();
+
+    struct Case {
+        const char* what;
+        std::function<void(eng::Node*)> answer;
+        int exits;
+    };
+    const Case cases[] = {
+        {"the back key again", [&](eng::Node*) { stepper.keyUp(6); }, 0},
+        {"Stay", [&](eng::Node* q) { tapWidget(q, "stay"); }, 0},
+        {"a touch beside the panel", [&](eng::Node*) { stepper.tap({20, 20}); }, 0},
+        {"Quit", [&](eng::Node* q) { tapWidget(q, "quit"); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stepper.keyUp(6);
+        stepper.step(2);
+        auto* question = child("QuitDialog");
+        ASSERT_NE(question, nullptr) << "the bare home screen asks first";
+        EXPECT_EQ(hostCalls("showExitAdv"), 0);
+        stepper.stepSeconds(0.4);
+        c.answer(question);
+        stepper.stepSeconds(0.8);
+        EXPECT_EQ(hostCalls("showExitAdv"), c.exits);
+        if (c.exits == 0) EXPECT_EQ(child("QuitDialog"), nullptr) << "closed, the game goes on";
+    }
+}
+
+TEST_F(HomeScreen, AHostThatCannotQuitIsNeverAskedAndTheKeyDoesNothing) {
+    host.quits = false;
+    LoginScene* h = home();
+    ASSERT_NE(h, nullptr);
     stepper.keyUp(6);
-    stepper.step(2);
-    EXPECT_EQ(hostCalls("showExitAdv"), 1);
+    stepper.stepSeconds(0.5);
+    EXPECT_EQ(child("QuitDialog"), nullptr);
+    EXPECT_EQ(hostCalls("showExitAdv"), 0);
+    EXPECT_NE(child("LoginScene"), nullptr);
 }
 
 }  // namespace

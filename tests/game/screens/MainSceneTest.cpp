@@ -118,13 +118,44 @@ TEST_F(LevelSelect, AFreshProfileOpensOnLevelOneBrightAndMarkedTheRestLocked) {
     ASSERT_NE(select->timeText(), nullptr);
     ASSERT_NE(select->loveText(), nullptr);
     EXPECT_EQ(select->timeText()->getString(), "Full");
-    // A locked level does nothing but click.
+    // A locked level costs nothing and starts nothing: it shakes and names the level that opens it.
     tapLevel(select, 1002);
     EXPECT_EQ(audio.effectPlayCount("Sound/anjianshengyin.mp3"), 1);
     EXPECT_EQ(player()->getLove(), 5);
     EXPECT_TRUE(host.calls.empty() || calls(HostCall("showCountfullAdv", 3, 1002)) == 0);
     EXPECT_EQ(child("BuyDialog"), nullptr);
     keep("levelselect_page1");
+}
+
+TEST_F(LevelSelect, ALockedLevelShakesAndSaysWhichLevelOpensIt) {
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    struct Case {
+        int id;
+        const char* word;
+    } cases[] = {{1003, "Win level 2 to open it"}, {1002, "Win level 1 to open it"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        eng::ui::Button* b = select->levelButton(c.id);
+        ASSERT_NE(b, nullptr);
+        select->list()->jumpToPercentHorizontal(select->caculataItemPrecentInList(select->list(), c.id));
+        stepper.step(1);
+        const eng::Vec2 rest = b->getPosition();
+        tap(b);
+        EXPECT_NE(b->getActionByTag(MainScene::kShakeTag), nullptr) << "it shakes";
+        EXPECT_NE(b->getPosition(), rest);
+        auto* word = dynamic_cast<eng::ui::Text*>(select->getChildByName("lockedword"));
+        ASSERT_NE(word, nullptr);
+        EXPECT_EQ(word->getString(), c.word);
+        EXPECT_TRUE(word->isVisible());
+        keep(std::string("levelselect_locked_") + std::to_string(c.id));
+        stepper.stepSeconds(0.5);
+        EXPECT_EQ(b->getPosition(), rest) << "back where it stood";
+    }
+    EXPECT_EQ(player()->getLove(), 5);
+    EXPECT_EQ(calls(HostCall("showCountfullAdv", 3, 1002)) + calls(HostCall("showCountfullAdv", 3, 1003)), 0);
+    stepper.stepSeconds(2.0);
+    EXPECT_EQ(select->getChildByName("lockedword"), nullptr) << "the word fades away";
 }
 
 TEST_F(LevelSelect, AfterTheProfileStartUpEveryLevelIsOpenAndStartsWithoutALife) {
