@@ -3,7 +3,11 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +55,46 @@ std::string pragmaText(sqlite3* db, const char* sql, int* rcOut) {
     return text;
 }
 
+// Every row of the kv table, a later row winning over an earlier one of the same key.
+void readAllRows(sqlite3* db, std::map<std::string, KeyValueStore::Value>& rows) {
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv ORDER BY rowid", -1, &all, nullptr) != SQLITE_OK)
+        sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &all, nullptr);
+    while (all && sqlite3_step(all) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        if (!key) continue;
+        KeyValueStore::Value value;
+        switch (sqlite3_column_type(all, 1)) {
+            case SQLITE_NULL: continue;
+            case SQLITE_INTEGER: value = static_cast<int64_t>(sqlite3_column_int64(all, 1)); break;
+            case SQLITE_FLOAT: value = sqlite3_column_double(all, 1); break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+                value = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(all, 1))) : std::string();
+            }
+        }
+        rows[key] = std::move(value);
+    }
+    sqlite3_finalize(all);
+}
+
+// The header's write and read versions above those of this engine (2: the log): a file made by a
+// newer version, which this one may at most read.
+bool hasNewerHeader(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char header[24] = {};
+    const ssize_t n = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) return false;
+    // The rest of a real header (a page size that is a power of two, the fixed payload fractions):
+    // a header with those wrong is damage, not a newer version.
+    const unsigned pageSize = (header[16] << 8) | header[17];
+    const bool pageSizeOk = pageSize == 1 || (pageSize >= 512 && (pageSize & (pageSize - 1)) == 0);
+    if (!pageSizeOk || header[21] != 64 || header[22] != 32 || header[23] != 32) return false;
+    return header[18] > 2 || header[19] > 2;
+}
+
 std::string timeStamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -65,11 +109,29 @@ std::string timeStamp() {
 std::string KeyValueStore::defaultPath() { return FileUtils::defaultWritablePath() + "profile.db"; }
 
 KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
+#ifdef SIGXFSZ
+    // A write past the process's file-size limit fails like a full disk instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
 
     std::string why;
+    if (!takeLock()) {
+        log("KeyValueStore: \"%s\" is in use by another copy of the game; this one plays without saving",
+            path_.c_str());
+        heldElsewhere_ = true;
+        if (openForReading(why)) keepValuesInMemory();
+        return;
+    }
+    if (hasNewerHeader(path_)) {
+        log("KeyValueStore: \"%s\" was written by a newer version of the game; it is kept as it is and "
+            "this one plays without saving", path_.c_str());
+        newerFormat_ = true;
+        if (openForReading(why)) keepValuesInMemory();
+        return;
+    }
     Opened opened = open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
     if (opened == Opened::damaged && fs::exists(fs::symlink_status(path_, ec))) {
         moveAside(why);
@@ -90,11 +152,62 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
 }
 
 KeyValueStore::~KeyValueStore() {
-    if (!pending_.empty()) flush();  // a last try: the disk may have room by now
+    if (!pending_.empty() && !readOnlyRun()) flush();  // a last try: the disk may have room by now
     sync_.reset();  // the last commits' sync done
     if (db_ && writable_) sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     close();
+    if (lockFd_ >= 0) ::close(lockFd_);  // the lock goes with it
     reportCommitsTo("");
+}
+
+// The profile's lock, held for as long as the store is open. False only when another copy holds
+// it; a place that cannot keep a lock file (or a file system without locks) plays as before.
+bool KeyValueStore::takeLock() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser's tabs are kept apart by the page (setHeldElsewhere)
+#else
+    lockFd_ = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) return true;
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    const bool held = errno == EWOULDBLOCK || errno == EAGAIN;
+    ::close(lockFd_);
+    lockFd_ = -1;
+    return !held;
+#endif
+}
+
+void KeyValueStore::setHeldElsewhere() {
+    if (heldElsewhere_) return;
+    log("KeyValueStore: \"%s\" is in use by another copy of the game; this one plays without saving",
+        path_.c_str());
+    heldElsewhere_ = true;
+    if (db_) keepValuesInMemory();
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+// A run that never writes: every value of the file is read now, and the file is let go, so the
+// copy that writes it changes nothing under this one's feet.
+void KeyValueStore::keepValuesInMemory() {
+    std::map<std::string, Value> rows;
+    if (db_) readAllRows(db_, rows);
+    close();
+    for (auto& [key, value] : rows) pending_.emplace(key, std::move(value));  // changes made so far stay
+    writable_ = onFile_ = persistent_ = false;
+}
+
+KeyValueStore::Notice KeyValueStore::takeNotice() {
+    auto once = [this](Notice n) {
+        const unsigned bit = 1u << static_cast<unsigned>(n);
+        if (noticesTaken_ & bit) return false;
+        noticesTaken_ |= bit;
+        return true;
+    };
+    if (heldElsewhere_ && once(Notice::heldElsewhere)) return Notice::heldElsewhere;
+    if (newerFormat_ && once(Notice::newerFormat)) return Notice::newerFormat;
+    if (!movedAside_.empty() && once(Notice::movedAside)) return Notice::movedAside;
+    if (takeSaveFailureNotice()) return Notice::saveFailed;
+    return Notice::none;
 }
 
 namespace {
@@ -159,6 +272,11 @@ KeyValueStore::Opened KeyValueStore::open(const std::string& file, int flags, st
         // disk follows on the sync thread.
         pragmaText(db_, "PRAGMA synchronous=NORMAL", &rc);
         if (rc != SQLITE_OK) return fail("synchronous");
+        // The profile is a few pages: the log is folded into it every 16 pages and cut back to
+        // 64 KB, so a nearly full disk holds both (the engine's default lets it grow to 4 MB).
+        pragmaText(db_, "PRAGMA journal_size_limit=65536", &rc);
+        if (rc != SQLITE_OK) return fail("journal size");
+        sqlite3_wal_autocheckpoint(db_, 16);
     }
     // The whole check, not the quick one: a quick check passes tables whose index disagrees with
     // them, and the first write then finds the damage. The file is a few pages.
@@ -180,6 +298,11 @@ KeyValueStore::Opened KeyValueStore::open(const std::string& file, int flags, st
         rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value)", nullptr,
                           nullptr, nullptr);
         if (rc != SQLITE_OK) return fail("create table");
+        if (!checkShape(why)) {
+            if (why.rfind("rebuild", 0) == 0) return fail("rebuild");
+            close();
+            return Opened::damaged;
+        }
     }
 
     struct Statement {
@@ -202,6 +325,59 @@ KeyValueStore::Opened KeyValueStore::open(const std::string& file, int flags, st
         if (rc != SQLITE_OK) return fail("prepare");
     }
     return Opened::ok;
+}
+
+// The kv table as this store makes it: a text key that is its primary key, and a value. One
+// without the key (made by hand or by another program) is rebuilt with the newest value of each
+// key, since every write would otherwise add a row that no read finds. One without either column
+// is not ours: damage. False with why set; why starts with "rebuild" when writing failed.
+bool KeyValueStore::checkShape(std::string& why) {
+    sqlite3_stmt* info = nullptr;
+    bool hasKey = false, hasValue = false, keyIsPrimary = false, otherPrimary = false;
+    if (sqlite3_prepare_v2(db_, "PRAGMA table_info(kv)", -1, &info, nullptr) != SQLITE_OK) {
+        why = std::string("table shape: ") + sqlite3_errmsg(db_);
+        return false;
+    }
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(info, 2));
+        const std::string column = name ? name : "";
+        const bool primary = sqlite3_column_int(info, 5) != 0;
+        if (column == "key") {
+            hasKey = true;
+            // An integer primary key is the row's number: a text key cannot be kept in it.
+            keyIsPrimary = primary && !(type && sqlite3_stricmp(type, "INTEGER") == 0);
+        } else if (column == "value") {
+            hasValue = true;
+        }
+        if (primary && column != "key") otherPrimary = true;
+    }
+    sqlite3_finalize(info);
+    if (!hasKey || !hasValue) {
+        why = "the kv table has no key or value column";
+        return false;
+    }
+    if (keyIsPrimary && !otherPrimary) return true;
+    auto rebuild = [this](bool byRow) {
+        std::string sql =
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE kv_rebuilt(key TEXT PRIMARY KEY NOT NULL, value);"
+            "INSERT OR REPLACE INTO kv_rebuilt(key, value) SELECT CAST(key AS TEXT), value FROM kv "
+            "WHERE key IS NOT NULL AND value IS NOT NULL";
+        sql += byRow ? " ORDER BY rowid;" : ";";
+        sql += "DROP TABLE kv; ALTER TABLE kv_rebuilt RENAME TO kv; COMMIT;";
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    // A table without row numbers takes its rows as they come.
+    if (!rebuild(true) && !rebuild(false)) {
+        why = std::string("rebuild of the kv table: ") + sqlite3_errmsg(db_);
+        return false;
+    }
+    log("KeyValueStore: the kv table of \"%s\" had no primary key; rebuilt with the newest value of each key",
+        path_.c_str());
+    return true;
 }
 
 void KeyValueStore::close() {
@@ -321,6 +497,11 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
     return readValue(key, value) ? asInteger(value) != 0 : defaultValue;
 }
 
+int64_t KeyValueStore::getInteger64ForKey(const std::string& key, int64_t defaultValue) {
+    Value value;
+    return readValue(key, value) ? asInteger(value) : defaultValue;
+}
+
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
     Value value;
     if (!readValue(key, value)) return defaultValue;
@@ -353,6 +534,8 @@ bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
 
 bool KeyValueStore::setIntegerForKey(const std::string& key, int value) { return set(key, static_cast<int64_t>(value)); }
 
+bool KeyValueStore::setInteger64ForKey(const std::string& key, int64_t value) { return set(key, value); }
+
 bool KeyValueStore::setFloatForKey(const std::string& key, float value) {
     return setDoubleForKey(key, static_cast<double>(value));
 }
@@ -372,6 +555,17 @@ KeyValueStore::Batch::~Batch() {
 }
 
 bool KeyValueStore::set(const std::string& key, Value value) {
+    if (readOnlyRun()) {
+        pending_[key] = std::move(value);
+        return false;
+    }
+    if (!pending_.count(key)) {
+        // What the file holds already is not written again (an idle screen sets the same values
+        // every tick).
+        Value stored;
+        const bool has = readValue(key, stored);
+        if (has ? stored == value : std::holds_alternative<std::monostate>(value)) return true;
+    }
     pending_[key] = std::move(value);
     if (batchDepth_ > 0) return true;  // written when the batch ends
     return flush();
@@ -422,29 +616,24 @@ std::size_t KeyValueStore::getDiskSyncCount() const { return sync_ ? sync_->getS
 // Writes every change waiting in memory in one transaction.
 bool KeyValueStore::flush() {
     if (pending_.empty()) return true;
+    if (readOnlyRun()) return false;
     if (!writable_ && !reopenForWriting()) {
         failed("cannot write \"" + path_ + "\"; changes are kept in memory");
         return false;
     }
     report("pending");
-    int rc = stepOnce(begin_);
-    for (auto it = pending_.begin(); rc == SQLITE_DONE && it != pending_.end(); ++it) {
-        const std::string& key = it->first;
-        const Value& value = it->second;
-        sqlite3_stmt* stmt = std::holds_alternative<std::monostate>(value) ? erase_ : upsert_;
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (auto* i = std::get_if<int64_t>(&value)) sqlite3_bind_int64(stmt, 2, *i);
-        if (auto* d = std::get_if<double>(&value)) sqlite3_bind_double(stmt, 2, *d);
-        if (auto* s = std::get_if<std::string>(&value))
-            sqlite3_bind_text(stmt, 2, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-        rc = stepOnce(stmt);
-        sqlite3_clear_bindings(stmt);
+    int rc = SQLITE_DONE;
+    if (!commitPending(rc)) {
+        const int primary = sqlite3_extended_errcode(db_) & 0xff;
+        if (primary == SQLITE_FULL || primary == SQLITE_IOERR) {
+            // A full disk: the log folded into the file and cut to nothing makes room; once more.
+            sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+            commitPending(rc);
+        }
     }
-    if (rc == SQLITE_DONE) rc = stepOnce(commit_);
     if (rc != SQLITE_DONE) {
         std::string why = sqlite3_errmsg(db_);
         const int code = sqlite3_extended_errcode(db_);
-        if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
         const int primary = code & 0xff;
         const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
                              (primary == SQLITE_READONLY && placeIsWritable(path_));
@@ -470,29 +659,32 @@ bool KeyValueStore::flush() {
     return true;
 }
 
+// One transaction of every change waiting in memory; rolled back whole when a step fails (rc
+// tells which).
+bool KeyValueStore::commitPending(int& rc) {
+    rc = stepOnce(begin_);
+    for (auto it = pending_.begin(); rc == SQLITE_DONE && it != pending_.end(); ++it) {
+        const std::string& key = it->first;
+        const Value& value = it->second;
+        sqlite3_stmt* stmt = std::holds_alternative<std::monostate>(value) ? erase_ : upsert_;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (auto* i = std::get_if<int64_t>(&value)) sqlite3_bind_int64(stmt, 2, *i);
+        if (auto* d = std::get_if<double>(&value)) sqlite3_bind_double(stmt, 2, *d);
+        if (auto* s = std::get_if<std::string>(&value))
+            sqlite3_bind_text(stmt, 2, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        rc = stepOnce(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    if (rc == SQLITE_DONE) rc = stepOnce(commit_);
+    if (rc != SQLITE_DONE && !sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+    return rc == SQLITE_DONE;
+}
+
 // Damage the check did not see, found by a write: what can still be read is carried over into a
 // fresh file and the damaged one is moved aside.
 bool KeyValueStore::startFreshKeeping(const std::string& why) {
     std::map<std::string, Value> readable;
-    sqlite3_stmt* all = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &all, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(all) == SQLITE_ROW) {
-            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-            if (!key) continue;
-            Value value;
-            switch (sqlite3_column_type(all, 1)) {
-                case SQLITE_NULL: continue;
-                case SQLITE_INTEGER: value = static_cast<int64_t>(sqlite3_column_int64(all, 1)); break;
-                case SQLITE_FLOAT: value = sqlite3_column_double(all, 1); break;
-                default: {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
-                    value = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(all, 1))) : std::string();
-                }
-            }
-            readable.emplace(key, std::move(value));
-        }
-    }
-    sqlite3_finalize(all);
+    readAllRows(db_, readable);
     close();
     writable_ = false;
     moveAside(why);

@@ -7,6 +7,13 @@
 // aside and the store starts fresh. A file that only cannot be written now (a full disk, a read-only
 // file, an I/O error) is never touched: its values stay readable where possible, new values are kept
 // in memory, and every later write tries the file again, so they reach it once the disk has room.
+//
+// One copy of the game writes a profile at a time: the store holds an exclusive lock on
+// "<path>.lock" while it is open. A second copy finds it held, reads the values as they were when
+// it opened and plays on without saving (it never waits, and never overwrites the first copy's
+// progress). A profile of a newer format (its header's version bytes) is kept as it is and read
+// where it can be, without saving. The log is checkpointed and cut short often, so a profile of a
+// few KB needs little more than that on the disk.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,14 +41,18 @@ public:
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    // The whole 64 bits of an integer (times); a real is cut towards zero, a text read as digits.
+    int64_t getInteger64ForKey(const std::string& key, int64_t defaultValue = 0);
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string());
 
     // Each returns true once the value is committed to the database; false when it is kept in
-    // memory only (it is written with the next write that reaches the file).
+    // memory only (it is written with the next write that reaches the file, or never while another
+    // copy holds the profile or its format is newer). A value the file already holds is no commit.
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
+    bool setInteger64ForKey(const std::string& key, int64_t value);
     bool setFloatForKey(const std::string& key, float value);
     bool setDoubleForKey(const std::string& key, double value);
     bool setStringForKey(const std::string& key, const std::string& value);
@@ -69,7 +80,7 @@ public:
     bool isPersistent() const { return persistent_; }
     // False while changes cannot reach the file (they wait in memory). Once false, the store has
     // said so in one log line; it says so again only after saving has worked in between.
-    bool canSave() const { return pending_.empty() && writable_; }
+    bool canSave() const { return pending_.empty() && writable_ && !readOnlyRun(); }
     // True from the first time saving failed in this run, for a notice to the player.
     bool hasFailedToSave() const { return everFailed_; }
     // True once, the first time it is asked after saving failed: the player is told once a run.
@@ -85,6 +96,20 @@ public:
 
     // Where a damaged database was moved on open, or "" when none was.
     const std::string& getMovedAsidePath() const { return movedAside_; }
+
+    // Another copy of the game (a process here, a tab of a browser) holds this profile: from now on
+    // nothing is written. The values are those of the file as it is now; changes live in memory for
+    // this run. The desktop finds this itself when it opens; the web build calls it when the
+    // browser's lock is held by another tab, before the profile is read.
+    void setHeldElsewhere();
+    bool isHeldElsewhere() const { return heldElsewhere_; }
+    // The file was written by a newer version of the game: it is kept as it is and never written.
+    bool isNewerFormat() const { return newerFormat_; }
+
+    // What the player is told once, on screen, about this profile: the most important first, each
+    // kind once a run. A damaged profile moved aside (getMovedAsidePath()), saving that failed.
+    enum class Notice { none, heldElsewhere, newerFormat, movedAside, saveFailed };
+    Notice takeNotice();
 
     // Appends a line to file for each key a commit wrote: "pending" before the commit starts and
     // "acked" once it returned, with the key and its value (for the crash check). "" stops.
@@ -109,6 +134,11 @@ private:
     bool startFreshKeeping(const std::string& why);
     void failed(const std::string& why);
     void report(const char* what);
+    bool readOnlyRun() const { return heldElsewhere_ || newerFormat_; }
+    bool takeLock();
+    void keepValuesInMemory();
+    bool checkShape(std::string& why);
+    bool commitPending(int& rc);
 
     std::string path_;
     std::string movedAside_;
@@ -120,6 +150,10 @@ private:
     bool everFailed_ = false;
     bool recovering_ = false;
     bool noticeTaken_ = false;
+    bool heldElsewhere_ = false;
+    bool newerFormat_ = false;
+    unsigned noticesTaken_ = 0;  // a bit per Notice
+    int lockFd_ = -1;
     std::map<std::string, Value> pending_;  // changes that have not reached the file yet
     int reportFd_ = -1;
     sqlite3* db_ = nullptr;

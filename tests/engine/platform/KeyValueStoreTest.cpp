@@ -46,9 +46,9 @@ TEST(KeyValueStore, ABatchCommitsItsValuesTogetherWhenItEnds) {
     eng::KeyValueStore reopened(path);
     EXPECT_EQ(reopened.getIntegerForKey("save_gold"), 150);
     EXPECT_EQ(reopened.getIntegerForKey("save_exp"), 42);
-    // Without a batch each set commits at once again.
+    // Without a batch each set commits at once again (a copy opened after it finds it).
     EXPECT_TRUE(store.setIntegerForKey("save_gold", 175));
-    EXPECT_EQ(reopened.getIntegerForKey("save_gold"), 175);
+    EXPECT_EQ(eng::KeyValueStore(path).getIntegerForKey("save_gold"), 175);
 }
 
 // A commit returns once its log is written; the disk sync follows on the sync thread, one per
