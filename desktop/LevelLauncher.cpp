@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/play/GameScene.h"
+#include "game/play/LevelTicket.h"
 #include "game/popup/SaveNotice.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
@@ -28,10 +29,16 @@ void loadLevelMedia() {
             std::printf("ORBELA: the animation %s did not load\n", file);
 }
 
-eng::Scene* openLevelScene(int levelId) {
+eng::Scene* openLevelScene(int levelId, bool payEntry) {
     loadLevelMedia();
     // The home screen starts the profile (ball colours, records); a level opened directly does it here.
     PlayerInfo::getInstance()->init();
+    // What the level select charges: a level not passed costs a life (a first win gives it back).
+    if (payEntry && !takeLevelTicket(levelId, 0)) {
+        std::printf("ORBELA: level %d costs a life and there is none left (the level select would open the shop)\n",
+                    levelId);
+        return nullptr;
+    }
     eng::Scene* scene = GameScene::createScene(levelId);
     if (!scene) std::printf("ORBELA: level %d could not be opened\n", levelId);
     savenotice::watch();

@@ -98,7 +98,7 @@ bool startFirstScene(const Options& o, eng::AppLifecycle& lifecycle, int w, int 
     d->setFrameSize(float(w), float(h));
     if (!o.level && !o.demo) return lifecycle.launch();
     applyDesignResolution(d, float(w), float(h));
-    eng::Scene* scene = o.level ? openLevelScene(o.level) : demo::createDemoScene();
+    eng::Scene* scene = o.level ? openLevelScene(o.level, true) : demo::createDemoScene();
     if (!scene) return false;
     d->runWithScene(scene);
     return true;

@@ -1,6 +1,7 @@
 // The home screen's lives refill: one life per 720 s of accumulated time, counted across restarts
 // through two keys of the profile's store, and the countdown to the next life.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/platform/KeyValueStore.h"
@@ -33,24 +34,46 @@ std::string LoginScene::loveTimeText(int secondsLeft) {
     return text;
 }
 
+namespace {
+
+// The tick the refill last counted to: 0 when none, or when the stored one is no time of this world.
+int64_t lastTick(PlayerInfo* player) { return player->readTime(LoginScene::kLastTickKey); }
+
+// Seconds counted towards the next life: 0 to two lives' worth (a long absence leaves one owed);
+// anything else is taken as 0.
+int storedAccumulator(PlayerInfo* player) {
+    const int64_t stored = player->getStore().getInteger64ForKey(LoginScene::kAccumulatorKey, 0);
+    if (stored >= 0 && stored <= 2 * LoginScene::kLoveSeconds) return static_cast<int>(stored);
+    player->readInRange(LoginScene::kAccumulatorKey, 0, 0, 0);  // its one log line
+    return 0;
+}
+
+}  // namespace
+
 void LoginScene::initLove() {
     PlayerInfo* player = PlayerInfo::getInstance();
     eng::KeyValueStore& store = player->getStore();
-    const int now = static_cast<int>(player->getNow());
-    refreshTime_ = store.getIntegerForKey(kAccumulatorKey, 0);
-    if (!player->needAutoCollectLove()) {
-        showLoveTime(fullLivesText());
-        store.setIntegerForKey(kLastTickKey, 0);
+    const int64_t now = player->getNow();
+    refreshTime_ = storedAccumulator(player);
+    const int64_t stored = lastTick(player);
+    if (stored != 0 && now < stored) {
+        // A clock behind the last tick: nothing is owed, and the tick stays until the clock
+        // passes it again (a clock set back and forward again pays no time it never waited).
+        if (!player->needAutoCollectLove()) showLoveTime(fullLivesText());
         return;
     }
-    int last = store.getIntegerForKey(kLastTickKey, 0);
-    if (last == 0) last = now;
-    store.setIntegerForKey(kLastTickKey, 0);
-    const int away = now - last;
+    if (!player->needAutoCollectLove()) {
+        showLoveTime(fullLivesText());
+        store.setInteger64ForKey(kLastTickKey, 0);
+        return;
+    }
+    const int64_t last = stored == 0 ? now : stored;
+    store.setInteger64ForKey(kLastTickKey, 0);
+    const int64_t away = now - last;
     if (away <= 0) return;
-    player->addLove(away / kLoveSeconds);
+    player->addLove(static_cast<int>(std::min<int64_t>(away / kLoveSeconds, PlayerInfo::kLoveCap)));
     if (player->needAutoCollectLove())
-        refreshTime_ += away % kLoveSeconds;
+        refreshTime_ += static_cast<int>(away % kLoveSeconds);
     else
         refreshTime_ = 0;
     updataLove();
@@ -60,21 +83,25 @@ void LoginScene::scheduleUpdataTime(float dt) {
     PlayerInfo* player = PlayerInfo::getInstance();
     eng::KeyValueStore& store = player->getStore();
     LivesTimerView* select = levelSelect();
+    const int64_t now = player->getNow();
+    const int64_t last = lastTick(player);
     if (!player->needAutoCollectLove()) {
         store.setIntegerForKey(kAccumulatorKey, 0);
-        store.setIntegerForKey(kLastTickKey, 0);
+        // A tick ahead of the clock stays: it is the time the clock must pass before a refill.
+        if (last <= now) store.setInteger64ForKey(kLastTickKey, 0);
         refreshTime_ = 0;
         showLoveTime(fullLivesText());
         return;
     }
     const int t = static_cast<int>(dt + 1e-4f);  // whole seconds; a second of frames may sum a hair short
-    const int now = static_cast<int>(player->getNow());
-    const int last = store.getIntegerForKey(kLastTickKey, 0);
-    int elapsed = t;
-    if (last != 0 && now > last + t) elapsed = now - (last + t);
-    store.setIntegerForKey(kLastTickKey, now);
-
-    refreshTime_ += elapsed;
+    int64_t elapsed = t;
+    if (last != 0 && now < last) {
+        elapsed = 0;  // the clock was set back: no time counts until it passes the last tick again
+    } else {
+        if (last != 0 && now > last + t) elapsed = now - (last + t);
+        store.setInteger64ForKey(kLastTickKey, now);
+    }
+    refreshTime_ = static_cast<int>(std::min<int64_t>(refreshTime_ + elapsed, int64_t{1} << 30));
     if (refreshTime_ > kLoveSeconds) {
         player->addLove(1);
         updataLove();

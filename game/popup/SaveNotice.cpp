@@ -1,6 +1,5 @@
 #include "game/popup/SaveNotice.h"
 
-#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/CompositeActions.h"
@@ -15,17 +14,32 @@ namespace savenotice {
 namespace {
 constexpr int kOnTop = 100000;  // above every popup and overlay
 constexpr const char* kJob = "saveNotice";
+using Notice = eng::KeyValueStore::Notice;
 }  // namespace
 
-eng::Node* create() {
-    eng::ui::Text* line = eng::ui::Text::create(popuptexts::text(kSaveFailed), "", 30);
+std::string words(Notice notice, const std::string& movedTo) {
+    switch (notice) {
+        case Notice::heldElsewhere: return popuptexts::text(kAlreadyRunning) + "\n" + popuptexts::text(kNotSavedHere);
+        case Notice::newerFormat: return popuptexts::text(kNewerProfile);
+        case Notice::movedAside: return popuptexts::text(kMovedAside) + "\n" + movedTo;
+        case Notice::saveFailed: return popuptexts::text(kSaveFailed);
+        case Notice::none: break;
+    }
+    return std::string();
+}
+
+eng::Node* create(Notice notice, const std::string& movedTo) {
+    eng::ui::Text* line = eng::ui::Text::create(words(notice, movedTo), "", 30);
     if (!line) return nullptr;
     line->setName(kName);
     line->setTextColor(eng::Color4B(255, 236, 160, 255));
     line->enableOutline(eng::Color4B(60, 20, 0, 255), popuptexts::outlineFor(30));
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    line->setPosition(eng::Vec2(win.width * 0.5f, win.height - 40));
-    line->runAction(eng::Sequence::create(eng::DelayTime::create(kShownSeconds), eng::FadeOut::create(0.5f),
+    popuptexts::fitWidth(line, win.width - 40);
+    const float tall = line->getContentSize().height * line->getScaleY();
+    line->setPosition(eng::Vec2(win.width * 0.5f, win.height - 20 - tall * 0.5f));
+    const float shown = notice == Notice::saveFailed ? kShownSeconds : kLongShownSeconds;
+    line->runAction(eng::Sequence::create(eng::DelayTime::create(shown), eng::FadeOut::create(0.5f),
                                           eng::RemoveSelf::create()));
     return line;
 }
@@ -36,15 +50,12 @@ void watch(eng::KeyValueStore* store) {
     if (!store) return;
     d->getScheduler()->schedule(
         [store](float) {
-            eng::Director* director = eng::Director::getInstance();
-            eng::Scene* running = director->getRunningScene();
-            if (!running || !store->hasFailedToSave()) return;
-            if (!store->takeSaveFailureNotice()) {
-                director->getScheduler()->unschedule(kJob, store);
-                return;
-            }
-            if (eng::Node* notice = create()) running->addChild(notice, kOnTop);
-            director->getScheduler()->unschedule(kJob, store);
+            eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+            // One notice at a time: the next waits until the last has gone.
+            if (!running || running->getChildByName(kName)) return;
+            const Notice notice = store->takeNotice();
+            if (notice == Notice::none) return;
+            if (eng::Node* shown = create(notice, store->getMovedAsidePath())) running->addChild(shown, kOnTop);
         },
         store, 0.25f, false, kJob);
 }

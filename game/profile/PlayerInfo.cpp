@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/Log.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
 #include "game/data/swCsvAchievement.h"
@@ -49,6 +50,9 @@ int toInt(const std::string& text) {
     long long value = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
+
+// A volume of the profile: 0 to 1, and a value that is no number is the full volume.
+float volumeOf(float v) { return v == v ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
 
 bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -116,11 +120,16 @@ bool PlayerInfo::init() {
     ballColors = {{0, 0, 0},     {51, 236, 29}, {251, 52, 42}, {253, 222, 12},
                   {40, 60, 251}, {236, 6, 234}, {255, 164, 75}, {26, 215, 217}};
 
-    backMusicVolume = store().getFloatForKey(kBackMusic, 1.0f);
-    effectMusicVolume = store().getFloatForKey(kEffectMusic, 1.0f);
+    for (auto [key, volume] : {std::pair{kBackMusic, &backMusicVolume}, std::pair{kEffectMusic, &effectMusicVolume}}) {
+        const float stored = store().getFloatForKey(key, 1.0f);
+        *volume = volumeOf(stored);
+        if (!(*volume == stored) && keysTakenIntoRange_.insert(key).second)
+            eng::log("PlayerInfo: \"%s\" holds %g; taken as %g", key, static_cast<double>(stored),
+                     static_cast<double>(*volume));
+    }
     tellVolumes();
 
-    curSceneId = store().getIntegerForKey(kCurScene, kFirstLevelId);
+    curSceneId = static_cast<int>(readInRange(kCurScene, kFirstLevelId, kFirstLevelId, kLastOpenLevelId + 1));
 
     rewardReceived = parseIdList(store().getStringForKey(kRewardReceived));
     rewardTips = parseIdList(store().getStringForKey(kRewardTips));
@@ -129,6 +138,7 @@ bool PlayerInfo::init() {
     loginBookkeeping();
 
     mapRecords = parseMap(store().getStringForKey(kMap));
+    storedMapRecords = mapRecords;  // the opening's conversion below is a change to write
     if (store().getIntegerForKey(kMapFormatKey, 1) < kMapFormat && !mapRecords.empty()) readOlderOpening();
     if (!mapRecords.count(kFirstLevelId)) mapRecords[kFirstLevelId] = 0;
 
@@ -174,12 +184,18 @@ void PlayerInfo::readOlderOpening() {
 }
 
 void PlayerInfo::loginBookkeeping() {
-    std::time_t nowTime = now();
-    std::tm today = localDate(nowTime);
+    const int64_t nowTime = now();
+    const int64_t last = getLastLoginTime();
+    if (last != 0 && nowTime < last) {
+        // A clock behind the last start: no day has passed, nothing pays, and the mark stays
+        // until the clock passes it again.
+        eng::log("PlayerInfo: the clock reads earlier than the last start; no daily reward until it passes it");
+        return;
+    }
+    std::tm today = localDate(static_cast<std::time_t>(nowTime));
     const int yn = today.tm_year + 1900, mn = today.tm_mon + 1, dn = today.tm_mday;
 
-    int last = getLastLoginTime();
-    setLastLoginTime(static_cast<int>(nowTime));
+    setLastLoginTime(nowTime);
 
     if (last == 0) {
         addLoginDay(1);
@@ -219,7 +235,28 @@ void PlayerInfo::loginBookkeeping() {
 
 // --- gold ---
 
-int PlayerInfo::getMoney() { return store().getIntegerForKey(kGold, kDefaultGold); }
+int64_t PlayerInfo::readInRange(const char* key, int64_t defaultValue, int64_t lo, int64_t hi) {
+    eng::KeyValueStore& kv = store();
+    if (!kv.hasKey(key)) return defaultValue;
+    const int64_t stored = kv.getInteger64ForKey(key, defaultValue);
+    const int64_t taken = std::clamp(stored, lo, std::max(lo, hi));
+    if (taken != stored && keysTakenIntoRange_.insert(key).second)
+        eng::log("PlayerInfo: \"%s\" holds %lld; taken as %lld", key, static_cast<long long>(stored),
+                 static_cast<long long>(taken));
+    return taken;
+}
+
+int64_t PlayerInfo::readTime(const char* key) {
+    eng::KeyValueStore& kv = store();
+    const int64_t stored = kv.getInteger64ForKey(key, 0);
+    if (stored >= 0 && stored <= kLatestTime) return stored;
+    if (keysTakenIntoRange_.insert(key).second)
+        eng::log("PlayerInfo: \"%s\" holds %lld, no time of this world; taken as 0", key,
+                 static_cast<long long>(stored));
+    return 0;
+}
+
+int PlayerInfo::getMoney() { return static_cast<int>(readInRange(kGold, kDefaultGold, 0, INT_MAX)); }
 
 void PlayerInfo::addMoney(int n) {
     if (n < 1) return;
@@ -237,7 +274,7 @@ void PlayerInfo::useMoney(int n) {
 
 // --- lives ---
 
-int PlayerInfo::getLove() { return store().getIntegerForKey(kLove, kMaxLove); }
+int PlayerInfo::getLove() { return static_cast<int>(readInRange(kLove, kMaxLove, 0, kLoveCap)); }
 
 void PlayerInfo::addLove(int n) {
     if (n < 1) return;
@@ -248,12 +285,12 @@ void PlayerInfo::addLove(int n) {
 
 void PlayerInfo::addLoveWithOutLimit(int n) {
     if (n < 1) return;
-    store().setIntegerForKey(kLove, addClamped(getLove(), n));
+    store().setIntegerForKey(kLove, std::min(addClamped(getLove(), n), kLoveCap));
 }
 
 void PlayerInfo::useLove(int n) {
     if (n < 1) return;
-    store().setIntegerForKey(kLove, addClamped(getLove(), -n));
+    store().setIntegerForKey(kLove, std::max(addClamped(getLove(), -n), 0));
 }
 
 bool PlayerInfo::hasLove(int n) { return getLove() >= n; }
@@ -262,9 +299,15 @@ bool PlayerInfo::needAutoCollectLove() { return getLove() < kMaxLove; }
 
 // --- experience and player level ---
 
-int PlayerInfo::getExp() { return store().getIntegerForKey(kExp, 0); }
+// Within the bar of the player's level: below its threshold, at the top level up to a full bar.
+int PlayerInfo::getExp() {
+    const int level = getLevel();
+    const int need = levels().GetNeedExp(level);
+    const int most = level >= kMaxLevel || need <= 0 ? std::max(need, 0) : need - 1;
+    return static_cast<int>(readInRange(kExp, 0, 0, most));
+}
 
-int PlayerInfo::getLevel() { return store().getIntegerForKey(kLevel, 1); }
+int PlayerInfo::getLevel() { return static_cast<int>(readInRange(kLevel, 1, 1, kMaxLevel)); }
 
 void PlayerInfo::addExp(int n) {
     if (n < 1) return;
@@ -314,7 +357,7 @@ void PlayerInfo::setEffectMusicVolume(float v, bool keep) {
 
 // --- scores, levels and records ---
 
-int PlayerInfo::getTotalScore() { return store().getIntegerForKey(kTotalScore, 0); }
+int PlayerInfo::getTotalScore() { return static_cast<int>(readInRange(kTotalScore, 0, 0, INT_MAX)); }
 
 void PlayerInfo::addTotalScore(int n) {
     if (n <= 0) return;
@@ -332,7 +375,9 @@ int PlayerInfo::getCurSceneID() const { return getMapPass(curSceneId) ? curScene
 
 void PlayerInfo::setPlaySceneID(int id) { store().setIntegerForKey(kPlayScene, id); }
 
-int PlayerInfo::getPlaySceneID() { return store().getIntegerForKey(kPlayScene, kFirstLevelId); }
+int PlayerInfo::getPlaySceneID() {
+    return static_cast<int>(readInRange(kPlayScene, kFirstLevelId, kFirstLevelId, kLastOpenLevelId));
+}
 
 bool PlayerInfo::isMapUnlock(int id) const {
     if (mapRecords.count(id)) return true;
@@ -369,11 +414,26 @@ int PlayerInfo::getPassNum() const {
     return static_cast<int>(std::count_if(mapRecords.begin(), mapRecords.end(), [](const auto& r) { return r.second > 0; }));
 }
 
-void PlayerInfo::saveMapDate() { store().setStringForKey(kMap, formatMap(mapRecords)); }
+// A merge, not a replacement: the records as stored now (another run may have written some since
+// this one read them) with this run's changes on top, so a write never takes back a record this
+// run did not change. A record set to 0 is a change like any other.
+void PlayerInfo::saveMapDate() {
+    std::map<int, int> merged = parseMap(store().getStringForKey(kMap));
+    for (const auto& [id, score] : mapRecords) {
+        auto before = storedMapRecords.find(id);
+        if (before == storedMapRecords.end() || before->second != score) merged[id] = score;
+    }
+    for (const auto& [id, score] : storedMapRecords)
+        if (!mapRecords.count(id)) merged.erase(id);
+    store().setStringForKey(kMap, formatMap(merged));
+    // What the others wrote is this run's too from now on.
+    mapRecords = merged;
+    storedMapRecords = std::move(merged);
+}
 
 // --- counters ---
 
-int PlayerInfo::getMaxComboTimes() { return store().getIntegerForKey(kMaxCombo, 0); }
+int PlayerInfo::getMaxComboTimes() { return static_cast<int>(readInRange(kMaxCombo, 0, 0, INT_MAX)); }
 
 void PlayerInfo::setMaxComboTimes(int n) {
     if (n <= getMaxComboTimes()) return;
@@ -381,18 +441,21 @@ void PlayerInfo::setMaxComboTimes(int n) {
     updataRewardTip();
 }
 
-int PlayerInfo::getLoginDay() { return store().getIntegerForKey(kLoginDay, 0); }
+int PlayerInfo::getLoginDay() { return static_cast<int>(readInRange(kLoginDay, 0, 0, INT_MAX)); }
 
 void PlayerInfo::addLoginDay(int n) {
     if (n < 1) return;
     store().setIntegerForKey(kLoginDay, addClamped(getLoginDay(), n));
 }
 
-int PlayerInfo::getLastLoginTime() { return store().getIntegerForKey(kLastLogin, 0); }
+// 64 bits; a value of the 32-bit days reads as it was written.
+int64_t PlayerInfo::getLastLoginTime() { return readTime(kLastLogin); }
 
-void PlayerInfo::setLastLoginTime(int t) { store().setIntegerForKey(kLastLogin, t); }
+void PlayerInfo::setLastLoginTime(int64_t t) { store().setInteger64ForKey(kLastLogin, t); }
 
-int PlayerInfo::getConnectedLoginDay() { return store().getIntegerForKey(kConnectedDay, 0); }
+// The days in a row: counted from 1 once the player has come at all (a stored day below 1 would
+// offer the sign-in popup no tile to take).
+int PlayerInfo::getConnectedLoginDay() { return static_cast<int>(readInRange(kConnectedDay, 0, 1, INT_MAX)); }
 
 void PlayerInfo::setConnectedLoginDay(int n) { store().setIntegerForKey(kConnectedDay, n); }
 
@@ -404,7 +467,7 @@ bool PlayerInfo::getSignReward() { return store().getBoolForKey(kSignReward, fal
 
 void PlayerInfo::setSignReward(bool b) { store().setBoolForKey(kSignReward, b); }
 
-int PlayerInfo::getSlotLess100() { return store().getIntegerForKey(kSlotLess100, 0); }
+int PlayerInfo::getSlotLess100() { return static_cast<int>(readInRange(kSlotLess100, 0, 0, INT_MAX)); }
 
 void PlayerInfo::setSlotLess100(int n) { store().setIntegerForKey(kSlotLess100, n); }
 
@@ -413,7 +476,7 @@ void PlayerInfo::addSlotLess100(int n) {
     store().setIntegerForKey(kSlotLess100, addClamped(getSlotLess100(), n));
 }
 
-int PlayerInfo::getLoseTimes() { return store().getIntegerForKey(kLoseTimes, 0); }
+int PlayerInfo::getLoseTimes() { return static_cast<int>(readInRange(kLoseTimes, 0, 0, INT_MAX)); }
 
 void PlayerInfo::setLoseTimes(int n) { store().setIntegerForKey(kLoseTimes, n); }
 

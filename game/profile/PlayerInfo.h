@@ -1,9 +1,11 @@
 #pragma once
 // The player's progress: gold, lives, experience and level, volumes, level records, achievement
 // bookkeeping and login days. Everything is written through to the key-value store at once.
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,11 @@ public:
     };
 
     static constexpr int kMaxLove = 5;
+    // Lives bought or given beyond the five: far more than a player ever holds, never a wrap.
+    static constexpr int kLoveCap = 9999;
+    // The latest time a profile may hold (the last second of the year 9999); past it, or before
+    // 1970, a stored time is taken as none.
+    static constexpr int64_t kLatestTime = 253402300799;
     static constexpr int kMaxLevel = 20;
     static constexpr int kFirstLevelId = 1001;
     static constexpr int kLastOpenLevelId = 1680;
@@ -130,8 +137,8 @@ public:
     void setMaxComboTimes(int n);
     int getLoginDay();
     void addLoginDay(int n);
-    int getLastLoginTime();
-    void setLastLoginTime(int t);
+    int64_t getLastLoginTime();
+    void setLastLoginTime(int64_t t);
     int getConnectedLoginDay();
     void setConnectedLoginDay(int n);
     void addConnectedLoginDay(int n);
@@ -169,6 +176,12 @@ public:
 
     const std::map<int, int>& getMapRecords() const { return mapRecords; }
 
+    // A value of the profile taken into [lo, hi]: a value outside it (a damaged or edited profile)
+    // is taken as the nearer end, and one log line names the key. Missing: defaultValue.
+    int64_t readInRange(const char* key, int64_t defaultValue, int64_t lo, int64_t hi);
+    // A stored time: 0 when missing, negative or past kLatestTime.
+    int64_t readTime(const char* key);
+
     // The store and the clock the profile uses; the home screen keeps its lives refill beside it.
     eng::KeyValueStore& getStore() { return store(); }
     std::time_t getNow() const { return now(); }
@@ -200,5 +213,8 @@ private:
     std::vector<int> rewardReceived;
     std::vector<int> rewardTips;
     std::vector<int> needRewardTips;
+    // "map" as this copy last read or wrote it: a write changes only the records that differ.
+    std::map<int, int> storedMapRecords;
+    std::set<std::string> keysTakenIntoRange_;  // each logged once a run
     bool initialised = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,7 +156,7 @@ TEST_F(Profile, GoldAndLivesRules) {
         {"addLove of nothing", 2, 500, [](PlayerInfo& p) { p.addLove(0); }, 2, 500},
         {"addLoveWithOutLimit passes five", 5, 500, [](PlayerInfo& p) { p.addLoveWithOutLimit(3); }, 8, 500},
         {"addLoveWithOutLimit negative", 5, 500, [](PlayerInfo& p) { p.addLoveWithOutLimit(-2); }, 5, 500},
-        {"useLove takes without a check", 1, 500, [](PlayerInfo& p) { p.useLove(2); }, -1, 500},
+        {"useLove stops at none", 1, 500, [](PlayerInfo& p) { p.useLove(2); }, 0, 500},
         {"useLove of nothing", 3, 500, [](PlayerInfo& p) { p.useLove(-1); }, 3, 500},
         {"useMoney refuses more than the purse", 5, 500, [](PlayerInfo& p) { p.useMoney(600); }, 5, 500},
         {"useMoney of all of it", 5, 500, [](PlayerInfo& p) { p.useMoney(500); }, 5, 0},
@@ -275,7 +276,7 @@ TEST_F(Profile, LoginStreakAcrossCalendarDates) {
         {{2025, 12, 31}, {2027, 1, 1}, 1, 11},   // a whole year away
         {{2026, 3, 14}, {2027, 3, 15}, 1, 11},   // same month and next day, a year later
         {{2026, 3, 31}, {2026, 5, 1}, 1, 11},    // a month skipped
-        {{2026, 3, 15}, {2026, 3, 14}, 1, 11},   // the clock went back a day
+        {{2026, 3, 15}, {2026, 3, 14}, 4, 10},   // the clock went back a day: nothing changes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.last.y) + "-" + std::to_string(c.last.m) + "-" + std::to_string(c.last.d) +
@@ -291,7 +292,9 @@ TEST_F(Profile, LoginStreakAcrossCalendarDates) {
         EXPECT_EQ(profile->getLoginDay(), c.wantLogins);
         // Today's sign-in reward is due again on a new day only.
         EXPECT_EQ(profile->getSignReward(), c.wantLogins == 10);
-        EXPECT_EQ(profile->getLastLoginTime(), static_cast<int>(clockNow));
+        // A clock behind the last start leaves the mark where it was.
+        const std::time_t last = localNoon(c.last.y, c.last.m, c.last.d);
+        EXPECT_EQ(profile->getLastLoginTime(), std::max(last, clockNow));
     }
 }
 

@@ -1,5 +1,6 @@
 // Start-up writes each key once, in one commit: a start used to write the 680-level map three
-// times. The store's commit report shows every key a commit wrote.
+// times. A later start writes the map no more (what is stored is not written again). The store's
+// commit report shows every key a commit wrote.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -35,8 +36,8 @@ TEST_F(Profile, StartUpWritesEachKeyOnce) {
         store->reportCommitsTo(report);
         ASSERT_TRUE(profile->init());
         const auto keys = ackedKeys(report);
-        ASSERT_FALSE(keys.empty());
-        EXPECT_EQ(keys.count("map"), 1u);
+        ASSERT_FALSE(keys.empty()) << "the login time changes every start";
+        EXPECT_EQ(keys.count("map"), start == 0 ? 1u : 0u);
         for (const auto& [key, times] : keys) EXPECT_EQ(times, 1) << key;
         // Every level open, by one flag: the records hold only level 1, not won.
         EXPECT_EQ(profile->getMapRecords().size(), 1u);
