@@ -178,14 +178,22 @@
 
   // --- one tab writes the profile ---------------------------------------------------------------
   // The first tab holds the lock for as long as it lives; a second one plays without saving.
+  var LOCK_PATIENCE_MS = 1200;
   function takeProfile() {
     return new Promise(function (resolve) {
-      if (navigator.locks && navigator.locks.request) {
-        navigator.locks.request('orbela-profile', { ifAvailable: true }, function (lock) {
-          resolve(!lock);
-          if (lock) return new Promise(function () {});
-        }).catch(function () {
+      if (navigator.locks && navigator.locks.request && window.AbortController) {
+        // A reload's old page may still hold the lock for a moment while it goes: wait a little
+        // before deciding that another tab has it.
+        var give = new AbortController();
+        var timer = setTimeout(function () {
+          give.abort();
+        }, LOCK_PATIENCE_MS);
+        navigator.locks.request('orbela-profile', { signal: give.signal }, function () {
+          clearTimeout(timer);
           resolve(false);
+          return new Promise(function () {});  // held until the page goes
+        }).catch(function (e) {
+          resolve(!!(e && e.name === 'AbortError'));
         });
         return;
       }
