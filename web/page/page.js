@@ -251,12 +251,40 @@
     });
   }
 
-  // Before the first frame the bar counts the program and the first pack.
+  // The cover with the bar: before the first frame it counts the program and the first pack; while
+  // the first screen is a level waiting for its realm's pictures, it counts those.
   var barItems = {};
+  var coverMode = 'boot';
+  function showCover(mode) {
+    coverMode = mode;
+    var cover = $('loading');
+    cover.querySelector('.caption').textContent = mode === 'wait' ? T.wait : T.loading;
+    cover.classList.remove('fading');
+    cover.hidden = false;
+    page.coverShown = mode;
+    progress();
+  }
+  function hideCover() {
+    if (!coverMode) return;
+    coverMode = null;
+    page.coverShown = null;
+    var cover = $('loading');
+    cover.classList.add('fading');
+    setTimeout(function () {
+      if (!coverMode) cover.hidden = true;
+    }, 300);
+    updateWait();
+  }
   function progress() {
     var loaded = 0, total = 0;
-    Object.keys(barItems).forEach(function (k) {
-      var e = barItems[k];
+    var items = coverMode === 'wait' ? Object.keys(page.packs).map(function (k) {
+      return page.packs[k];
+    }).filter(function (e) {
+      return e.sign && e.state === 'loading';
+    }) : Object.keys(barItems).map(function (k) {
+      return barItems[k];
+    });
+    items.forEach(function (e) {
       total += e.total || 0;
       loaded += Math.min(e.loaded, e.total || 0);
     });
@@ -274,7 +302,7 @@
     }).filter(function (e) {
       return e.state === 'loading' && e.sign;
     });
-    if (!going.length) {
+    if (!going.length || coverMode === 'wait') {
       clearTimeout(waitTimer);
       waitTimer = 0;
       $('wait').hidden = true;
@@ -386,20 +414,19 @@
   };
   Module.onFirstFrame = function () {
     mark('firstFrame');
-    var cover = $('loading');
-    cover.classList.add('fading');
-    setTimeout(function () {
-      cover.hidden = true;
-    }, 300);
-    // From here on a pack on its way is shown by the corner sign.
     Object.keys(barItems).forEach(function (k) {
       delete barItems[k];
     });
+    if (page.scene === 'wait') showCover('wait');
+    else hideCover();
     updateTurn();
   };
   Module.onScene = function (name) {
     page.scene = name;
     mark('scene:' + name);
+    // A level opened straight from the address waits with nothing drawn yet: the cover stays up
+    // until it plays. Opened from the level select, the small corner sign is enough.
+    if (name !== 'wait' && coverMode === 'wait') hideCover();
   };
   Module.onPackState = function (name, state) {
     var e = page.packs[name] || (page.packs[name] = { loaded: 0, total: 0 });

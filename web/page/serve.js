@@ -33,6 +33,7 @@ function start(root, options = {}) {
   root = path.resolve(root);
   const counters = { requests: 0, bytesSent: 0, byPath: {} };
   const gzipCache = new Map();  // path -> {mtimeMs, size, body}
+  const delays = [];  // [pattern, ms]: tests hold some answers back, as a slow line would
 
   function gzipped(file, stat, data) {
     const hit = gzipCache.get(file);
@@ -91,11 +92,20 @@ function start(root, options = {}) {
           headers['Content-Encoding'] = 'gzip';
         }
         headers['Content-Length'] = body.length;
-        res.writeHead(200, headers);
-        if (req.method === 'HEAD') return res.end();
-        counters.bytesSent += body.length;
-        counters.byPath[rel] = (counters.byPath[rel] || 0) + body.length;
-        res.end(body);
+        const send = () => {
+          res.writeHead(200, headers);
+          if (req.method === 'HEAD') return res.end();
+          counters.bytesSent += body.length;
+          counters.byPath[rel] = (counters.byPath[rel] || 0) + body.length;
+          res.end(body);
+        };
+        const held = delays.find(([pattern]) => pattern.test(rel));
+        if (held) {
+          counters.held = (counters.held || 0) + 1;
+          setTimeout(send, held[1]);
+        } else {
+          send();
+        }
       });
     });
   });
@@ -112,6 +122,11 @@ function start(root, options = {}) {
           counters.requests = 0;
           counters.bytesSent = 0;
           counters.byPath = {};
+        },
+        // Answers for paths matching the pattern wait ms first (null ms: no more waiting).
+        delay(pattern, ms) {
+          for (let i = delays.length - 1; i >= 0; i--) if (String(delays[i][0]) === String(pattern)) delays.splice(i, 1);
+          if (ms) delays.push([pattern, ms]);
         },
         // Listens again on the same port, after stop().
         restart() {

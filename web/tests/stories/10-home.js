@@ -71,10 +71,23 @@ module.exports = story => {
     let livesBefore;
     await s.test('a level opens from the level select and a tap fires a ball', async () => {
       livesBefore = (await tab.state()).lives;
+      // The realm's pack is held back a moment, as on a slow line: the corner sign shows meanwhile.
+      const realm = /^\/packs\/realm1-/;
+      game.server.delay(realm, 1500);
+      s.cleanup(() => game.server.delay(realm, null));
       await tab.tapNode('button#1001');
+      const sign = await p.until('the wait sign', 20000, async () => {
+        const v = await tab.page.evaluate(() => ({ shown: !document.getElementById('wait').hidden,
+          text: document.getElementById('wait').innerText }));
+        return v.shown ? v : p.seen(v);
+      });
+      assert.ok(/realm \d+%/.test(sign.text), 'it counts: ' + sign.text);
+      await tab.shot('desktop-realm-wait-sign');
+      game.server.delay(realm, null);
       const level = await tab.waitState('level 1001 in play', st => st.scene === p.LEVEL && st.level === 1001, 90000);
       await p.waitReady(tab);
       await p.assertDrawn(tab, 'level 1001');
+      assert.strictEqual(await tab.page.evaluate(() => document.getElementById('wait').hidden), true, 'the sign went');
       const shots = (await tab.state()).shots;
       const aim = await p.canvasPoint(tab, 0.3, 0.3);
       await tab.tap(aim.x, aim.y);

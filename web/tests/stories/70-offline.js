@@ -12,31 +12,33 @@ module.exports = story => {
     s.cleanup(() => context.close());
     const tab = await game.tab(context);
 
-    await s.test('a realm\'s pack on its way shows the small wait sign, gone once the level plays', async () => {
+    await s.test('a level opened from the address keeps the cover up, counting its realm\'s pack, until it plays', async () => {
       await p.home(tab);
       await until('the service worker in charge', 60000, async () => {
         const v = await tab.pageState();
         return v.offlineReady || seen(v);
       });
-      // The first realm's pack is held back a moment, as on a slow line.
-      let held = 0;
-      await context.route(/\/packs\/realm1\./, async route => {
-        held++;
-        await p.sleep(1500);
-        await route.continue();
-      });
+      // The first realm's pack is held back a moment, as on a slow line (by the server: the service
+      // worker's own fetches pass no browser-side route).
+      const realm = /^\/packs\/realm1-/;
+      const heldBefore = game.server.counters.held || 0;
+      game.server.delay(realm, 1500);
+      s.cleanup(() => game.server.delay(realm, null));
       await tab.open('level=1001');
-      const sign = await until('the wait sign', 20000, async () => {
-        const v = await tab.page.evaluate(() => ({ shown: !document.getElementById('wait').hidden,
-          text: document.getElementById('wait').innerText }));
-        return v.shown ? v : seen(v);
+      // Opened straight from the address the level has nothing to draw yet: the page's cover stays up
+      // and counts the realm's pack.
+      const cover = await until('the cover counting the realm', 20000, async () => {
+        const v = await tab.page.evaluate(() => ({ mode: orbelaPage.coverShown, hidden: document.getElementById('loading').hidden,
+          text: document.getElementById('loading').innerText, percent: document.getElementById('loading').getAttribute('aria-valuenow') }));
+        return v.mode === 'wait' && !v.hidden ? v : seen(v);
       });
-      assert.ok(/\d+%/.test(sign.text), 'it counts: ' + sign.text);
+      assert.ok(/realm/i.test(cover.text), cover.text);
       await tab.shot('desktop-realm-wait');
       await tab.waitState('level 1001 in play', st => st.scene === p.LEVEL, 60000);
-      await until('the sign to go', 10000, async () => tab.page.evaluate(() => document.getElementById('wait').hidden));
-      assert.ok(held >= 1, 'the pack came through the held route');
-      await context.unroute(/\/packs\/realm1\./);
+      await until('the cover to go', 10000, async () => tab.page.evaluate(() => !orbelaPage.coverShown));
+      await p.assertDrawn(tab, 'level 1001');
+      assert.ok((game.server.counters.held || 0) > heldBefore, 'the pack was among the answers held back');
+      game.server.delay(realm, null);
     });
 
     await s.test('with the server stopped the page reloads and plays (service worker)', async () => {
