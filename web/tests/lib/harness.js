@@ -186,6 +186,7 @@ class Game {
     this.server = server;
     this.url = server.url;
     this.shotsDir = options.shotsDir;
+    this.site = options.site;
     this.touch = false;
   }
   // A context is a browser profile of its own: its own IndexedDB, service worker and locks.
