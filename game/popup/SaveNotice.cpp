@@ -1,11 +1,14 @@
 #include "game/popup/SaveNotice.h"
 
+#include <memory>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/CompositeActions.h"
 #include "engine/time/InstantActions.h"
 #include "engine/time/IntervalActions.h"
 #include "engine/time/Scheduler.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "game/popup/PopupTexts.h"
 
@@ -15,6 +18,8 @@ namespace {
 constexpr int kOnTop = 100000;  // above every popup and overlay
 constexpr const char* kJob = "saveNotice";
 using Notice = eng::KeyValueStore::Notice;
+
+float shownSeconds(Notice notice) { return notice == Notice::saveFailed ? kShownSeconds : kLongShownSeconds; }
 }  // namespace
 
 std::string words(Notice notice, const std::string& movedTo) {
@@ -35,27 +40,70 @@ eng::Node* create(Notice notice, const std::string& movedTo) {
     line->setTextColor(eng::Color4B(255, 236, 160, 255));
     line->enableOutline(eng::Color4B(60, 20, 0, 255), popuptexts::outlineFor(30));
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    popuptexts::fitWidth(line, win.width - 40);
-    const float tall = line->getContentSize().height * line->getScaleY();
-    line->setPosition(eng::Vec2(win.width * 0.5f, win.height - 20 - tall * 0.5f));
-    const float shown = notice == Notice::saveFailed ? kShownSeconds : kLongShownSeconds;
-    line->runAction(eng::Sequence::create(eng::DelayTime::create(shown), eng::FadeOut::create(0.5f),
+    popuptexts::fitWidth(line, win.width - 60);
+    // On a dark band of its own below the home screen's header, readable over any screen.
+    const eng::Size size = line->getContentSize();
+    constexpr float kPad = 10;
+    eng::ui::Layout* band = eng::ui::Layout::create();
+    band->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::SOLID);
+    band->setBackGroundColor(eng::Color3B(40, 16, 0));
+    band->setBackGroundColorOpacity(220);
+    band->setContentSize(eng::Size(size.width + 2 * kPad, size.height + 2 * kPad));
+    band->setPosition(eng::Vec2(-kPad, -kPad));
+    line->addChild(band, -1);
+    line->setCascadeOpacityEnabled(true);
+    const float tall = (size.height + 2 * kPad) * line->getScaleY();
+    line->setPosition(eng::Vec2(win.width * 0.5f, win.height - 72 - tall * 0.5f));
+    line->runAction(eng::Sequence::create(eng::DelayTime::create(shownSeconds(notice)), eng::FadeOut::create(0.5f),
                                           eng::RemoveSelf::create()));
     return line;
 }
+
+namespace {
+
+// The notice on screen. It goes with the screen that runs: one shown on the loading screen moves
+// on to the home screen that replaces it, for the rest of its time.
+struct Shown {
+    eng::Node* node = nullptr;  // retained while shown
+    float left = 0;
+    ~Shown() { drop(); }
+    void drop() {
+        if (!node) return;
+        if (node->getParent()) node->removeFromParent();
+        node->release();
+        node = nullptr;
+    }
+};
+
+}  // namespace
 
 void watch(eng::KeyValueStore* store) {
     eng::Director* d = eng::Director::getInstance();
     if (!store) store = d->getKeyValueStore();
     if (!store) return;
+    auto shown = std::make_shared<Shown>();
     d->getScheduler()->schedule(
-        [store](float) {
+        [store, shown](float dt) {
             eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-            // One notice at a time: the next waits until the last has gone.
-            if (!running || running->getChildByName(kName)) return;
+            if (!running) return;
+            if (shown->node) {
+                shown->left -= dt;
+                if (shown->left <= 0) {
+                    shown->drop();
+                } else if (shown->node->getParent() != running) {
+                    if (shown->node->getParent()) shown->node->removeFromParentAndCleanup(false);
+                    running->addChild(shown->node, kOnTop);
+                }
+                return;  // one notice at a time: the next waits until this one has gone
+            }
             const Notice notice = store->takeNotice();
             if (notice == Notice::none) return;
-            if (eng::Node* shown = create(notice, store->getMovedAsidePath())) running->addChild(shown, kOnTop);
+            eng::Node* node = create(notice, store->getMovedAsidePath());
+            if (!node) return;
+            node->retain();
+            shown->node = node;
+            shown->left = shownSeconds(notice) + 0.5f;
+            running->addChild(node, kOnTop);
         },
         store, 0.25f, false, kJob);
 }
