@@ -1,7 +1,9 @@
 #include "desktop/WindowMemory.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "engine/base/Log.h"
 #include "engine/platform/KeyValueStore.h"
 
 namespace windowmemory {
@@ -38,19 +40,34 @@ eng::WindowPlacement fit(eng::WindowPlacement p, const std::vector<eng::WindowPl
     return p;
 }
 
+namespace {
+// No screen lies this far out; a stored value past it (a damaged or edited profile) is taken to it,
+// so the sums that place the window cannot overflow. The centred mark stays what it is.
+constexpr int kFar = 1 << 16;
+
+int stored(eng::KeyValueStore& store, const char* key, int defaultValue, int lo) {
+    const int64_t value = store.getInteger64ForKey(key, defaultValue);
+    if (value == eng::WindowPlacement::kCentred) return static_cast<int>(value);
+    const int64_t taken = std::clamp<int64_t>(value, lo, kFar);
+    if (taken != value) eng::log("WindowMemory: \"%s\" holds %lld; taken as %lld", key, static_cast<long long>(value),
+                                 static_cast<long long>(taken));
+    return static_cast<int>(taken);
+}
+}  // namespace
+
 eng::WindowPlacement restore(eng::KeyValueStore& store, const std::vector<eng::WindowPlacement>& displays,
                              int firstWidth, int firstHeight) {
     eng::WindowPlacement p;
-    p.width = store.getIntegerForKey(kWidth, 0);
-    p.height = store.getIntegerForKey(kHeight, 0);
+    p.width = stored(store, kWidth, 0, 0);
+    p.height = stored(store, kHeight, 0, 0);
     if (p.width <= 0 || p.height <= 0) {
         p = eng::WindowPlacement();
         p.width = firstWidth;
         p.height = firstHeight;
         return p;
     }
-    p.x = store.getIntegerForKey(kX, eng::WindowPlacement::kCentred);
-    p.y = store.getIntegerForKey(kY, eng::WindowPlacement::kCentred);
+    p.x = stored(store, kX, eng::WindowPlacement::kCentred, -kFar);
+    p.y = stored(store, kY, eng::WindowPlacement::kCentred, -kFar);
     p.fullscreen = store.getBoolForKey(kFullscreen, false);
     return fit(p, displays);
 }

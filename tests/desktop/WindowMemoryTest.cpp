@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 
 #include "desktop/WindowMemory.h"
@@ -52,6 +54,29 @@ TEST(WindowMemory, TheNextStartOpensWhereThePlayerLeftIt) {
     eng::KeyValueStore again((std::filesystem::path(s.dir.path()) / "profile.db").string());
     EXPECT_EQ(again.getIntegerForKey(windowmemory::kWidth), 1600);
     EXPECT_TRUE(again.getBoolForKey(windowmemory::kFullscreen));
+}
+
+// A damaged or edited profile: places at the ends of the numbers open on a display, centred.
+TEST(WindowMemory, StoredPlacesAtTheEndsOfTheNumbersOpenOnADisplay) {
+    struct Case {
+        const char* what;
+        int64_t x, y, w, h;
+        WindowPlacement opens;
+    };
+    const Case cases[] = {
+        {"the largest numbers", INT_MAX, INT_MAX, INT_MAX, INT_MAX, at(kCentred, kCentred, 1920, 1040)},
+        {"far left and up", INT_MIN, INT_MIN, 800, 600, at(kCentred, kCentred, 800, 600)},
+        {"wider than 32 bits", int64_t{1} << 40, 0, int64_t{1} << 40, 600, at(kCentred, kCentred, 1920, 600)},
+    };
+    for (const Case& c : cases) {
+        Store s;
+        s.kv.setInteger64ForKey(windowmemory::kX, c.x);
+        s.kv.setInteger64ForKey(windowmemory::kY, c.y);
+        s.kv.setInteger64ForKey(windowmemory::kWidth, c.w);
+        s.kv.setInteger64ForKey(windowmemory::kHeight, c.h);
+        const WindowPlacement p = windowmemory::restore(s.kv, kTwoDisplays, 987, 480);
+        EXPECT_TRUE(same(p, c.opens)) << c.what << ": " << p.x << "," << p.y << " " << p.width << "x" << p.height;
+    }
 }
 
 TEST(WindowMemory, AStoredPlaceIsFittedIntoTheDisplaysOfNow) {
