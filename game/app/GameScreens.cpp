@@ -15,7 +15,13 @@ eng::Scene* GameScreens::createHomeScene() { return LoginScene::createScene(); }
 
 eng::Scene* GameScreens::createLevelSelectScene() { return MainScene::createScene(); }
 
-eng::Scene* GameScreens::createLevelScene(int levelId) { return GameScene::createScene(levelId); }
+eng::Scene* GameScreens::createLevelScene(int levelId) {
+    eng::Scene* scene = GameScene::createScene(levelId);
+    // A level reached through the screens teaches a new player.
+    if (auto* level = scene ? dynamic_cast<GameScene*>(scene->getChildByName("GameScene")) : nullptr)
+        level->lessonsOn = true;
+    return scene;
+}
 
 eng::Node* GameScreens::createGiftDialog() { return GiftDialog::create(); }
 

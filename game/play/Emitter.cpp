@@ -12,6 +12,7 @@
 #include "game/chain/Ball.h"
 #include "game/chain/ColourSymbol.h"
 #include "game/play/GameScene.h"
+#include "game/play/Teaching.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
 
@@ -128,6 +129,8 @@ void Emitter::clickLayerTouch(eng::Ref*, int eventType) {
 void Emitter::swapBall() {
     // A tap during a swap is refused: two overlapping swaps would leave the balls between slots.
     if (!curBall || !nextBall || moving || !canSwap || swapping) return;
+    if (GameScene* scene = level())
+        if (Teaching* lesson = scene->teaching()) lesson->onSwap();
     swapping = true;
     nextArrived = false;
     curArrived = false;

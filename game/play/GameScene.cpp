@@ -1,4 +1,5 @@
 #include "game/play/GameScene.h"
+#include "game/play/Teaching.h"
 
 #include <cstdio>
 
@@ -326,7 +327,37 @@ void GameScene::notifyRollingState() {
     for (GameLine* line : lines)
         if (!line->isPushingState()) return;
     // A chain that finishes a later roll-in reports again; only the first report changes the state.
-    if (playState == PlayState::Prepared) playState = PlayState::Rolling;
+    if (playState == PlayState::Prepared) {
+        playState = PlayState::Rolling;
+        startLessons();
+    }
+}
+
+Teaching* GameScene::teaching() const { return dynamic_cast<Teaching*>(getChildByName(Teaching::kName)); }
+
+void GameScene::startLessons() {
+    if (!lessonsOn || teaching()) return;
+    Teaching::Kind kind;
+    if (levelId == PlayerInfo::kFirstLevelId && Teaching::due(Teaching::Kind::FirstLevel))
+        kind = Teaching::Kind::FirstLevel;
+    else if (emitters.size() > 1 && Teaching::due(Teaching::Kind::TwoShooters))
+        kind = Teaching::Kind::TwoShooters;
+    else
+        return;
+    Teaching* lesson = Teaching::create(this, kind);
+    if (!lesson) return;
+    addChild(lesson, 900);
+    // The first level's chains wait for the first shot.
+    if (lesson->holdsChains())
+        for (GameLine* line : lines) line->pauseroll();
+}
+
+void GameScene::lessonSpecialBall() {
+    // Only once the level takes aim, and never over the first level's own lesson.
+    if (!lessonsOn || playState != PlayState::Rolling || teaching() || !Teaching::due(Teaching::Kind::SpecialBall))
+        return;
+    if (levelId == PlayerInfo::kFirstLevelId && Teaching::due(Teaching::Kind::FirstLevel)) return;
+    if (Teaching* lesson = Teaching::create(this, Teaching::Kind::SpecialBall)) addChild(lesson, 900);
 }
 
 void GameScene::_pause() {

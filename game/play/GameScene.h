@@ -35,6 +35,7 @@ struct csvSection_s;
 class Ball;
 class Emitter;
 class GameLine;
+class Teaching;
 
 class GameScene : public eng::Layer, public GameSceneLink, public ResumableLevel {
 public:
@@ -149,6 +150,13 @@ public:
     void buildBackdrop();
     void updateBackdrop(float dt);
     eng::Node* getRewindClock() const { return rewindClock_; }
+
+    // Lessons for a new player (Teaching): the game's screens turn them on; a level opened directly
+    // (the launcher, the automatic player, most tests) plays without them.
+    bool lessonsOn = false;
+    Teaching* teaching() const;
+    void startLessons();
+    void lessonSpecialBall();
 
     // Members, named as the game has always named them.
     int levelId = 0;

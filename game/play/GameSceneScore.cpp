@@ -158,7 +158,10 @@ void GameScene::addEffectBall() {
     const int tries = 8 * onChains + 16;
     for (int i = 0; i < tries; ++i) {
         GameLine* line = lines[static_cast<std::size_t>(orbela::randomInt(0, static_cast<int>(lines.size()) - 1))];
-        if (line->addRandomEffect(effect)) return;
+        if (line->addRandomEffect(effect)) {
+            lessonSpecialBall();
+            return;
+        }
     }
     eng::log("GameScene: no ball without an effect after %d draws; effect %d not placed", tries, effect);
 }

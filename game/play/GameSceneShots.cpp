@@ -8,6 +8,7 @@
 #include "game/chain/GameLine.h"
 #include "game/play/Emitter.h"
 #include "game/play/GameScene.h"
+#include "game/play/Teaching.h"
 #include "game/sound/SoundManager.h"
 
 namespace {
@@ -38,6 +39,9 @@ void GameScene::aimEmitter(Emitter* shooter, const eng::Vec2& location) {
 
 void GameScene::onTouchsBegan(const std::vector<eng::Touch*>& touches) {
     if (strikeActive || playState != PlayState::Rolling || emitters.empty()) return;
+    // A touch on the lesson's skip word ends the lesson and aims nothing.
+    if (Teaching* lesson = teaching(); lesson && !touches.empty() && lesson->skipAt(touches.front()->getLocation()))
+        return;
     for (eng::Touch* touch : touches) {
         Emitter* shooter = emitters[getEmitterIndex(touch->getLocation())];
         shooter->setTag(touch->getId());
@@ -79,6 +83,7 @@ void GameScene::shootBall(const eng::Vec2& target, Emitter* shooter) {
     playField->addChild(ball.get());
     ball->setRotation(-(std::atan2(dir.y, dir.x) * kDegrees));
     startJob("updataShootBall", 0, &GameScene::updataShootBall);
+    if (Teaching* lesson = teaching()) lesson->onShot();
 }
 
 void GameScene::updataShootBall(float dt) {

@@ -1,0 +1,170 @@
+// The first level teaches: reached through the screens on a profile's first level 1 the chains wait
+// for the first shot under a hand and its captions, then a tap on the shooter swaps; once per
+// profile, and a tap on "Tap to skip" ends it. With ORBELA_SAVE_FRAMES set the steps are kept as
+// teach_<step>_<en|zh>.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/backend/HeadlessSurface.h"
+#include "engine/ui/Text.h"
+#include "game/chain/Ball.h"
+#include "game/chain/GameLine.h"
+#include "game/home/HomeFixture.h"
+#include "game/play/Emitter.h"
+#include "game/play/Teaching.h"
+#include "game/support/DrawnFrame.h"
+
+namespace hometest {
+namespace {
+
+class TeachingTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        if (HasFatalFailure()) return;
+        player()->init();
+        if (const char* folder = std::getenv("ORBELA_SAVE_FRAMES")) saveTo = folder;
+    }
+    void TearDown() override {
+        swCsvMgr::getInstance()->GetCsvLanguage()->setLocaleSource({}, {});
+        HomeTest::TearDown();
+    }
+    // Level 1 as the screens open it, rolled in until it takes aim.
+    GameScene* openThroughScreens(int id = 1001) {
+        eng::Scene* scene = screens.createLevelScene(id);
+        if (!scene) return nullptr;
+        director->runWithScene(scene);
+        auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+        if (!level || !rollIn(level)) return nullptr;
+        stepper.step(2);
+        return level;
+    }
+    static eng::Vec2 front(GameScene* level) {
+        const GameLine* line = level->lines.front();
+        return line->balls.empty() ? eng::Vec2() : worldOf(line->balls.front().get());
+    }
+    static std::string caption(Teaching* lesson) { return lesson->caption()->getString(); }
+    static std::string words(int id) { return swCsvMgr::getInstance()->GetCsvLanguage()->getByID(id); }
+    void keepFrame(const std::string& name) {
+        if (saveTo.empty()) return;
+        if (!surface) surface = eng::HeadlessSurface::create(1280, 720);
+        shipped::drawFrame(director, stepper, *surface, saveTo, name);
+    }
+    // A shot fired at the middle of the first chain.
+    void shoot(GameScene* level) {
+        const GameLine* line = level->lines.front();
+        const eng::Vec2 at = worldOf(line->balls[line->balls.size() / 2].get());
+        stepper.touchDown(0, at);
+        stepper.step(3);
+        stepper.touchUp(0, at);
+        stepper.step(2);
+    }
+    std::string saveTo;
+    std::unique_ptr<eng::HeadlessSurface> surface;
+};
+
+TEST_F(TeachingTest, TheChainsWaitForTheFirstShotThenTheShooterTapSwapsAndTheLessonEnds) {
+    GameScene* level = openThroughScreens();
+    ASSERT_NE(level, nullptr);
+    Teaching* lesson = level->teaching();
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_EQ(lesson->step(), Teaching::Step::Aim);
+    ASSERT_EQ(static_cast<int>(lesson->kind()), 0) << level->emitters.size();
+    ASSERT_NE(lesson->hand(), nullptr);
+    const eng::Vec2 waiting = front(level);
+    stepper.stepSeconds(0.5);
+    EXPECT_EQ(caption(lesson), words(Teaching::kAimText));
+    stepper.stepSeconds(1.1);
+    EXPECT_EQ(caption(lesson), words(Teaching::kReleaseText)) << "the hand lets go";
+    stepper.stepSeconds(4.0);
+    EXPECT_EQ(front(level), waiting) << "six seconds later the chain has not moved";
+    EXPECT_EQ(level->playState, PlayState::Rolling);
+
+    shoot(level);
+    ASSERT_EQ(level->teaching(), lesson);
+    EXPECT_EQ(lesson->step(), Teaching::Step::Swap);
+    EXPECT_EQ(caption(lesson), words(Teaching::kSwapText));
+    EXPECT_TRUE(store->getBoolForKey(Teaching::kFirstLevelKey, false)) << "seen from the first shot on";
+    stepper.stepSeconds(1.0);
+    EXPECT_NE(front(level), waiting) << "the shot lets the chain roll";
+
+    Emitter* shooter = level->emitters.front();
+    const int before = shooter->curBall ? shooter->curBall->getType() : -1;
+    stepper.tap(shooter->getEmitterWorldPos());
+    stepper.step(3);
+    EXPECT_EQ(lesson->step(), Teaching::Step::Done);
+    EXPECT_EQ(caption(lesson), words(Teaching::kGoText));
+    stepper.stepSeconds(0.6);
+    if (shooter->curBall) EXPECT_NE(shooter->curBall->getType(), before) << "the tap swapped";
+    stepper.stepSeconds(2.0);
+    EXPECT_EQ(level->teaching(), nullptr) << "the lesson is over";
+}
+
+TEST_F(TeachingTest, IsShownOncePerProfile) {
+    store->setBoolForKey(Teaching::kFirstLevelKey, true);
+    GameScene* level = openThroughScreens();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->teaching(), nullptr);
+    const eng::Vec2 at = front(level);
+    stepper.stepSeconds(1.0);
+    EXPECT_NE(front(level), at) << "the chain rolls at once";
+}
+
+TEST_F(TeachingTest, ATapOnSkipEndsItAtOnceWithoutAShot) {
+    GameScene* level = openThroughScreens();
+    ASSERT_NE(level, nullptr);
+    Teaching* lesson = level->teaching();
+    ASSERT_NE(lesson, nullptr);
+    Emitter* shooter = level->emitters.front();
+    Ball* loaded = shooter->curBall.get();
+    const eng::Vec2 skip = lesson->skipWord()->convertToWorldSpaceAR(eng::Vec2());
+    stepper.tap(skip);
+    stepper.step(3);
+    EXPECT_EQ(level->teaching(), nullptr);
+    EXPECT_TRUE(store->getBoolForKey(Teaching::kFirstLevelKey, false));
+    EXPECT_TRUE(level->shotBalls.empty()) << "the skip fired nothing";
+    EXPECT_EQ(shooter->curBall.get(), loaded);
+    const eng::Vec2 at = front(level);
+    stepper.stepSeconds(1.0);
+    EXPECT_NE(front(level), at) << "the chain rolls";
+}
+
+TEST_F(TeachingTest, ALevelOpenedDirectlyTeachesNothing) {
+    GameScene* level = openId(1001);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(rollIn(level));
+    stepper.step(2);
+    EXPECT_EQ(level->teaching(), nullptr);
+    EXPECT_FALSE(store->getBoolForKey(Teaching::kFirstLevelKey, false));
+}
+
+TEST_F(TeachingTest, TheStepsInBothLanguages) {
+    for (bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "zh" : "en");
+        swCsvMgr::getInstance()->GetCsvLanguage()->setLocaleSource([chinese] { return chinese; },
+                                                                    [] { return std::string("CN"); });
+        store->setBoolForKey(Teaching::kFirstLevelKey, false);
+        const std::string tag = chinese ? "_zh" : "_en";
+        GameScene* level = openThroughScreens();
+        ASSERT_NE(level, nullptr);
+        Teaching* lesson = level->teaching();
+        ASSERT_NE(lesson, nullptr);
+        EXPECT_EQ(lesson->skipWord()->getString(), words(Teaching::kSkipText));
+        stepper.stepSeconds(1.0);
+        keepFrame("teach_aim" + tag);
+        stepper.stepSeconds(0.7);
+        keepFrame("teach_release" + tag);
+        shoot(level);
+        stepper.stepSeconds(0.3);
+        EXPECT_EQ(caption(lesson), words(Teaching::kSwapText));
+        keepFrame("teach_swap" + tag);
+        // Each caption fits the window.
+        const float w = lesson->caption()->getContentSize().width * lesson->caption()->getScaleX();
+        EXPECT_LE(w, 1280 - 100);
+    }
+}
+
+}  // namespace
+}  // namespace hometest
