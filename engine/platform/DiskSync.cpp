@@ -19,6 +19,32 @@ std::string folderOf(const std::string& path) {
 }
 }  // namespace
 
+std::function<void(const std::string&)>& DiskSync::afterSync() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+void DiskSync::setAfterSync(std::function<void(const std::string&)> hook) { afterSync() = std::move(hook); }
+
+#if ORBELA_NO_THREADS
+// Without threads the sync is made at once: on a page it costs nothing (the files live in memory),
+// and the page's own copy to lasting storage is what the hook starts.
+DiskSync::DiskSync() = default;
+DiskSync::~DiskSync() = default;
+
+void DiskSync::request(const std::string& path) {
+    syncPath(path);
+    syncPath(folderOf(path));
+    ++syncs_;
+    if (afterSync()) afterSync()(path);
+}
+
+void DiskSync::waitIdle() {}
+
+std::size_t DiskSync::getSyncCount() const { return syncs_; }
+
+void DiskSync::run() {}
+#else
 DiskSync::DiskSync() : thread_([this] { run(); }) {}
 
 DiskSync::~DiskSync() {
@@ -60,11 +86,13 @@ void DiskSync::run() {
         lock.unlock();
         syncPath(path);
         syncPath(folderOf(path));
+        if (afterSync()) afterSync()(path);
         lock.lock();
         busy_ = false;
         ++syncs_;
         idle_.notify_all();
     }
 }
+#endif
 
 }  // namespace eng

@@ -22,7 +22,8 @@ bool endsWith(const std::string& s, const char* suffix) {
 }  // namespace
 
 // Two loader threads, started on the first background load: a level's backdrop and track decode side
-// by side.
+// by side. A build without threads (a page) decodes one queued picture per update() instead, so a
+// screen that queues many still draws its frames between them.
 struct TextureCache::Loader {
     struct Job {
         std::string name, path;
@@ -43,6 +44,21 @@ struct TextureCache::Loader {
     int busy = 0;
     bool stop = false;
     std::vector<std::thread> threads;
+
+    // Decodes the oldest queued picture here and now; false when none was queued.
+    bool decodeNext() {
+        std::unique_lock lock(mutex);
+        if (jobs.empty()) return false;
+        Job job = std::move(jobs.front());
+        jobs.pop_front();
+        lock.unlock();
+        Done d;
+        d.name = job.name;
+        d.ok = loadImageFile(job.path, job.key, d.image, d.error);
+        lock.lock();
+        done.push_back(std::move(d));
+        return true;
+    }
 
     void run() {
         std::unique_lock lock(mutex);
@@ -155,7 +171,9 @@ void TextureCache::addImageAsync(const std::string& name) {
     }
     if (!loader_) {
         loader_ = std::make_unique<Loader>();
+#if !ORBELA_NO_THREADS
         for (int i = 0; i < 2; ++i) loader_->threads.emplace_back([l = loader_.get()] { l->run(); });
+#endif
     }
     {
         std::lock_guard lock(loader_->mutex);
@@ -167,6 +185,9 @@ void TextureCache::addImageAsync(const std::string& name) {
 
 void TextureCache::update() {
     if (!loader_) return;
+#if ORBELA_NO_THREADS
+    loader_->decodeNext();
+#endif
     std::vector<Loader::Done> finished;
     {
         std::lock_guard lock(loader_->mutex);
@@ -187,10 +208,15 @@ void TextureCache::update() {
 
 void TextureCache::waitForAsyncLoads() {
     if (!loader_) return;
+#if ORBELA_NO_THREADS
+    while (loader_->decodeNext()) {
+    }
+#else
     {
         std::unique_lock lock(loader_->mutex);
         loader_->idle.wait(lock, [&] { return loader_->jobs.empty() && loader_->busy == 0; });
     }
+#endif
     update();
 }
 
