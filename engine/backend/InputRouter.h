@@ -1,7 +1,7 @@
 #pragma once
-// Hands the window's events to the engine: touches and keys to the director's input queue in
+// Hands a window's or a page's events to the engine: touches and keys to the director's input queue in
 // design points, trips to the background and back to the application's lifecycle.
-#include "engine/backend/SdlWindow.h"
+#include "engine/backend/InputEvent.h"
 
 namespace eng {
 

@@ -1,11 +1,13 @@
 #pragma once
-// Text pictures: UTF-8 text set in a font found through fontconfig (Latin and Chinese alike), with an
-// optional outline and a soft shadow, kept in a cache of rendered text textures.
+// Text pictures: UTF-8 text set in a font (the backend finds the face: fontconfig on the desktop, the
+// page's canvas on the web, Latin and Chinese alike), with an optional outline and a soft shadow,
+// kept in a cache of rendered text textures. The outline, shadow and cache are shared (Font.cpp).
 #include <cstddef>
 #include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -68,6 +70,11 @@ private:
         TextStyle style;
         RefPtr<Texture> texture;
     };
+    // The backend's part: each line set in white, filled, and with an outline also widened by the
+    // outline width (an empty picture for an empty line); lineSkip is the face's line height.
+    // False when no face can be opened.
+    bool setLines(const std::vector<std::string>& lines, const TextStyle& style, std::vector<Image>& fills,
+                  std::vector<Image>& outlines, int& lineSkip);
     std::unique_ptr<Faces> faces_;
     std::list<Entry> lru_;  // most recent first
     void trimCache();
