@@ -16,6 +16,12 @@ public:
     void setAssetRoot(const std::string& root);
     const std::string& getAssetRoot() const { return assetRoot_; }
 
+    // The share (0..1) of the asset files on their way that have arrived; 1 when none are awaited.
+    // A page downloads most of its files while its first screen shows; a desktop has them all.
+    void setArrivedShare(float share) { arrivedShare_ = share < 0 ? 0 : share > 1 ? 1 : share; }
+    float getArrivedShare() const { return arrivedShare_; }
+    bool haveAllArrived() const { return arrivedShare_ >= 1.0f; }
+
     // Relative search paths are taken under the asset root; absolute ones are used as they are.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
@@ -51,6 +57,7 @@ public:
     static std::string defaultWritablePath();
 
 private:
+    float arrivedShare_ = 1.0f;
     std::vector<std::string> searchFolders() const;
     void clearCache() const { resolved_.clear(); }
     // Where a write or removal of name lands; "" when it would leave the asset root.

@@ -1,5 +1,6 @@
 #include "game/screens/UILoadingScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/anim/AnimationDataManager.h"
@@ -76,7 +77,11 @@ bool UILoadingScene::init() {
 
 void UILoadingScene::InitUI() {
     InitNode();
-    LoadRes();
+    // On a page most files are still downloading: the bar shows them coming, and the preloads wait.
+    if (eng::Director::getInstance()->getFileUtils()->haveAllArrived()) {
+        LoadRes();
+        loaded_ = true;
+    }
     scheduleUpdate();
 }
 
@@ -134,6 +139,15 @@ void UILoadingScene::LoadRes() {
 }
 
 void UILoadingScene::update(float dt) {
+    if (!loaded_) {
+        const eng::FileUtils* files = eng::Director::getInstance()->getFileUtils();
+        // The download fills the bar's first half; the time-based fill goes on from there.
+        bar_->setPercent(files->getArrivedShare() * 50);
+        if (!files->haveAllArrived()) return;
+        LoadRes();
+        loaded_ = true;
+        return;
+    }
     elapsed_ += dt;
     // Frames of 1/60 s sum a hair short of whole seconds in floats.
     if (bar_->getPercent() >= 100.0f - 1e-3f) {
@@ -144,5 +158,5 @@ void UILoadingScene::update(float dt) {
                                         eng::CallFunc::create([] { LoginScene::showEnterfullAdv(); })));
         return;
     }
-    bar_->setPercent(elapsed_ * 100 * 0.25f);
+    bar_->setPercent(std::max(bar_->getPercent(), elapsed_ * 100 * 0.25f));
 }

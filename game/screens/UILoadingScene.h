@@ -44,4 +44,5 @@ private:
     eng::ui::LoadingBar* bar_ = nullptr;
     float elapsed_ = 0;
     bool handingOver_ = false;
+    bool loaded_ = false;  // LoadRes has run (it waits for files still arriving)
 };

@@ -1,0 +1,48 @@
+#include "web/WebScreens.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+// Stands where the level will be; replaces itself with the level once its files are in.
+class LevelWait : public eng::Scene {
+public:
+    static LevelWait* create(WebScreens* screens, WebScreens::LevelFilesReady ready, int levelId) {
+        auto* s = eng::createAutoreleased<LevelWait>();
+        if (!s) return nullptr;
+        s->screens_ = screens;
+        s->ready_ = std::move(ready);
+        s->levelId_ = levelId;
+        s->setName(kLevelWaitName);
+        s->scheduleUpdate();
+        return s;
+    }
+    void update(float) override {
+        if (done_ || !ready_(levelId_)) return;
+        done_ = true;
+        unscheduleUpdate();
+        eng::Scene* level = screens_->createReadyLevelScene(levelId_);
+        if (level) eng::Director::getInstance()->replaceScene(level);
+        else eng::log("web: level %d could not be opened", levelId_);
+    }
+
+protected:
+    LevelWait() = default;
+    template <class T, class... A>
+    friend T* eng::createAutoreleased(A&&...);
+
+private:
+    WebScreens* screens_ = nullptr;
+    WebScreens::LevelFilesReady ready_;
+    int levelId_ = 0;
+    bool done_ = false;
+};
+
+}  // namespace
+
+eng::Scene* WebScreens::createLevelScene(int levelId) {
+    if (!ready_ || ready_(levelId)) return GameScreens::createLevelScene(levelId);
+    return LevelWait::create(this, ready_, levelId);
+}

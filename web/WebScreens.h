@@ -1,0 +1,22 @@
+#pragma once
+// The game's screens on a page: a level whose paths and track pictures are still downloading opens
+// behind a short wait (a scene of its own that the page marks with its sign), then as itself.
+#include <functional>
+
+#include "game/app/GameScreens.h"
+
+class WebScreens : public GameScreens {
+public:
+    // Whether every file the level needs is here; false starts their download.
+    using LevelFilesReady = std::function<bool(int levelId)>;
+    explicit WebScreens(LevelFilesReady ready) : ready_(std::move(ready)) {}
+    eng::Scene* createLevelScene(int levelId) override;
+    // The level's scene now, as GameScreens makes it.
+    eng::Scene* createReadyLevelScene(int levelId) { return GameScreens::createLevelScene(levelId); }
+
+private:
+    LevelFilesReady ready_;
+};
+
+// The name of the scene that waits for a level's files.
+inline constexpr const char* kLevelWaitName = "LevelWait";
