@@ -7,5 +7,6 @@
 class WebHost : public DesktopHost {
 public:
     std::string getChannel() override { return "web"; }
+    bool canQuit() const override { return false; }
     void showExitAdv() override;
 };
