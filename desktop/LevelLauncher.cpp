@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/anim/AnimationDataManager.h"
-#include "engine/backend/SdlAudio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -14,7 +13,6 @@
 #include "game/play/LevelTicket.h"
 #include "game/popup/SaveNotice.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/sound/SoundManager.h"
 
 void loadLevelMedia() {
     eng::Director* d = eng::Director::getInstance();
@@ -44,14 +42,3 @@ eng::Scene* openLevelScene(int levelId, bool payEntry) {
     savenotice::watch();
     return scene;
 }
-
-void attachSound() {
-    eng::Director* d = eng::Director::getInstance();
-    const eng::FileUtils* files = d->getFileUtils();
-    d->setAudioEngine(std::make_unique<eng::SdlAudio>([files](const std::string& name) {
-        return files->isFileExist(name) ? files->fullPathForFilename(name) : std::string();
-    }));
-    SoundManager::getInstance()->setAudioEngine(d->getAudioEngine());
-}
-
-void detachSound() { SoundManager::getInstance()->setAudioEngine(nullptr); }
