@@ -12,7 +12,11 @@ if [ -f scripts/web.sh ]; then bash scripts/web.sh --build-only; fi
 bash scripts/web-deps.sh
 browser=0
 node web/tests/run.js || browser=$?
+# The same game natively and in wasm: 50 levels played by the automatic player in both builds.
+same=0
+bash scripts/samegame.sh || same=$?
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cd build
 ctest --output-on-failure -j "$jobs" --timeout 600
-exit "$browser"
+[ "$browser" -eq 0 ] || exit "$browser"
+exit "$same"

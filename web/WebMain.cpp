@@ -167,7 +167,10 @@ void fitCanvas() {
     page->width = w;
     page->height = h;
     emscripten_set_canvas_element_size("#canvas", w, h);
-    if (page->renderer) page->renderer->resize(w, h);
+    if (page->renderer) {
+        page->renderer->resize(w, h);
+        page->renderer->invalidateOutput();  // a canvas given a new size starts blank
+    }
     eng::Director* d = eng::Director::getInstance();
     if (d->getRunningScene()) send(Kind::Resized, 0, float(w), float(h));
     else d->setFrameSize(float(w), float(h));
@@ -260,6 +263,11 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* k, void*) {
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* v, void*) {
     updateBackground(v->hidden != 0, page->covered);
+    if (!v->hidden && page->renderer) {
+        // A page shown again may have lost its picture: the next frame draws whole.
+        page->renderer->invalidateOutput();
+        eng::Director::getInstance()->setNeedsDrawing();
+    }
     return EM_TRUE;
 }
 
@@ -387,7 +395,7 @@ EMSCRIPTEN_KEEPALIVE const char* orbela_state() {
                   page->shots[0] + page->shots[1], page->shots[0], page->shots[1], level ? level->levelId : 0,
                   level && level->paused ? "true" : "false", level ? level->score : 0, page->width, page->height,
                   d->getDesignResolutionSize().width, d->getDesignResolutionSize().height,
-                  orbela_profile_held_elsewhere() ? "true" : "false",
+                  d->getKeyValueStore()->isHeldElsewhere() ? "true" : "false",
                   static_cast<unsigned long>(EM_ASM_DOUBLE({ return HEAP8.length; })),
                   d->isAnimationRunning() ? "true" : "false", at(0.5), at(0.95), sorted.size());
     page->state = buf;
@@ -489,7 +497,8 @@ int main() {
 
     // The profile: a commit's sync is the moment to copy the player's folder to IndexedDB.
     eng::DiskSync::setAfterSync([](const std::string&) { orbela_profile_written(); });
-    if (orbela_profile_held_elsewhere()) std::printf("ORBELA: another tab holds the profile\n");
+    // Another tab of the game holds the profile: this one reads it and writes nothing.
+    if (orbela_profile_held_elsewhere()) d->getKeyValueStore()->setHeldElsewhere();
 
     page->host.setScreens(&page->overlays);
     page->screens = std::make_unique<WebScreens>([](int levelId) { return orbela_level_packs_ready(levelId) != 0; });
