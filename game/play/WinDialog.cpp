@@ -191,8 +191,8 @@ void WinDialog::finishExp(eng::Node* node) {
             gold += swCsvMgr::getInstance()->GetCsvLevel()->GetRewardMoney(level);
         eng::Scene* running = eng::Director::getInstance()->getRunningScene();
         if (LevelUpDialog* plate = running ? LevelUpDialog::create(barLevel, levelBefore, gold, this) : nullptr) {
+            // The plate opens over this dialog, which its mask dims: the bare level never shows.
             running->addChild(plate, 999);
-            setVisible(false);
         }
     }
 }

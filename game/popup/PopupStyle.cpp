@@ -6,8 +6,8 @@ using O = PopupStyle::Opening;
 // mask name, mask fades on close
 const PopupStyle kBuyDialog{"BuyDialog", "Ui/BuyDialog.csb", "back", "temp/pause_back.png", 0.2f, 180, false,
                             O::Scale, 0, 0, "", false};
-// The level-up plate arrives in one frame, a little above the centre.
-const PopupStyle kLevelUpDialog{"LevelUpDialog", "Ui/levelup.csb", "back", "temp/shengji.png", 0.2f, 210, true,
+// The level-up plate arrives in one frame, a little above the centre, its mask dark from the first.
+const PopupStyle kLevelUpDialog{"LevelUpDialog", "Ui/levelup.csb", "back", "temp/shengji.png", 0.0f, 210, true,
                                 O::Slide, 0.0f, 50, "lay", true};
 const PopupStyle kWinDialog{"WinDialog", "Ui/UIGamewin_1.csb", "back", "temp/win_back.png", 0.2f, 180, false,
                             O::Slide, 0.3f, 0, "lay", true};

@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include "engine/time/Actions.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "game/popup/CountUp.h"
+#include "game/popup/PopupButtons.h"
 #include "game/popup/PopupTexts.h"
 #include "game/sound/SoundManager.h"
 
@@ -45,10 +48,32 @@ bool LevelUpDialog::init(int newLevel, int oldLevel, int gold, eng::Node* owner)
     if (eng::ui::Widget* plate = frame_.panel)
         popuptexts::addTitle(plate, popuptexts::kLevelUpTitle, plate->getContentSize().width * 0.5f,
                              plate->getContentSize().height - 110, 50);
+    // The plate shows what it celebrates from its first frame: the new level and the gold it paid.
     levelLabel = dynamic_cast<eng::ui::TextAtlas*>(seek(frame_.root, "level"));
-    if (levelLabel) levelLabel->setString(format("%d", oldLevel));
+    shownLevel = newLevel;
+    if (levelLabel) levelLabel->setString(format("%d", newLevel));
     updataGoldExpPos();
+    shownGold = goldTotal;
+    if (goldFigure) goldFigure->setString(format("/%d", goldTotal));
+    addGoOnButton();
     return true;
+}
+
+void LevelUpDialog::addGoOnButton() {
+    eng::ui::Widget* plate = frame_.panel;
+    if (!plate) return;
+    auto* button = eng::ui::Button::create("btn_answer_yes.png", "", "", eng::ui::Widget::TextureResType::PLIST);
+    if (!button) return;
+    button->setName("btn_go");
+    button->setTitleText(popuptexts::text(kGoOnText));
+    button->setTitleFontSize(30);
+    if (eng::ui::Text* words = button->getTitleRenderer()) {
+        words->enableOutline(eng::Color4B(30, 90, 26, 255), popuptexts::outlineFor(30));
+        popuptexts::fitWidth(words, button->getContentSize().width - 28);
+    }
+    button->setPosition(eng::Vec2(plate->getContentSize().width / 2, -44));
+    plate->addChild(button, 60);
+    wireButton(button, [this] { closeTouch(this, TouchEventType::ENDED); }, false);
 }
 
 void LevelUpDialog::updataGoldExpPos() {
@@ -71,7 +96,8 @@ void LevelUpDialog::updataGoldExpPos() {
 }
 
 void LevelUpDialog::showCallFun(eng::Node*) {
-    if (goldTotal > 0) {
+    // The figures stand final from the first frame: nothing is left to count.
+    if (shownGold < goldTotal) {
         if (eng::Node* icon = seek(frame_.root, "gold"))
             icon->runAction(eng::RepeatForever::create(eng::Sequence::create(
                 eng::DelayTime::create(kGoldTick), eng::CallFuncN::create([this](eng::Node* n) { scheduleShowGoldEffect(n); }))));

@@ -12,6 +12,7 @@ class LevelUpDialog : public eng::ui::Widget {
 public:
     static constexpr float kGoldTick = 0.1f;
     static constexpr float kLevelTick = 0.3f;
+    static constexpr int kGoOnText = 721;  // the plate's button: "Go on"
 
     static LevelUpDialog* create(int newLevel, int oldLevel, int gold, eng::Node* owner);
     bool init(int newLevel, int oldLevel, int gold, eng::Node* owner);
@@ -37,6 +38,8 @@ protected:
     friend T* eng::createAutoreleased(A&&...);
 
 private:
+    void addGoOnButton();
+
     PopupFrame frame_;
     eng::RefPtr<eng::Node> owner_;
 };

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/ui/TextAtlas.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Helper.h"
@@ -95,6 +96,46 @@ TEST_F(EndFlow, WinCountUpLevelUp) {
     stepper.step(3);
     EXPECT_TRUE(dialog->isVisible());
     frame("win_5_back_to_dialog");
+}
+
+TEST_F(EndFlow, TheLevelUpOpensOverTheDimmedWinDialogWithoutAFrameOfTheBareLevel) {
+    GameScene* level = openLevel(1001);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(stepper.stepUntil([&] { return level->playState == PlayState::Rolling; }, 60 * 30));
+    const eng::Vec2 corner{30, 30};  // outside every panel
+    const eng::Color4B bare = frame("levelup_0_bare", corner);
+    level->score = 12000;
+    for (GameLine* line : level->lines) line->state = 8;
+    level->notifyWinEndState();
+    ASSERT_NE(child("WinDialog"), nullptr);
+    stepper.step(30);
+    const eng::Color4B dimmed = frame("levelup_1_win_dialog", corner);
+    auto light = [](eng::Color4B c) { return int(c.r) + c.g + c.b; };
+    ASSERT_LT(light(dimmed), light(bare) * 3 / 4) << "the win dialog dims the level";
+    auto* dialog = dynamic_cast<WinDialog*>(child("WinDialog"));
+    ASSERT_NE(dialog, nullptr);
+    // Most of the count-up undrawn; the frames around the plate's opening drawn one by one.
+    ASSERT_TRUE(stepper.stepUntil([&] { return dialog->shownExp * 10 >= dialog->expGain * 8; }, 60 * 10));
+    ASSERT_EQ(child("LevelUpDialog"), nullptr) << "drawn from before the plate";
+    // Every frame from here to the plate and past it: never brighter than the dimmed level.
+    int frames = 0, withPlate = 0;
+    while (withPlate < 8 && frames < 60 * 10) {
+        const eng::Color4B c = frame("levelup_2_watch", corner);
+        ++frames;
+        auto* plate = dynamic_cast<LevelUpDialog*>(child("LevelUpDialog"));
+        if (!plate) continue;
+        if (withPlate++ == 0) {
+            frame("levelup_3_first_frame");
+            EXPECT_EQ(plate->levelLabel->getString(), std::to_string(plate->targetLevel));
+            EXPECT_EQ(plate->goldFigure->getString(), "/" + std::to_string(plate->goldTotal));
+        }
+        EXPECT_LE(light(c), light(dimmed) + 6) << "frame " << frames << " shows the level brighter";
+        EXPECT_TRUE(child("WinDialog")->isVisible());
+    }
+    ASSERT_EQ(withPlate, 8) << "the plate came";
+    tap(child("LevelUpDialog"), "btn_go");
+    EXPECT_EQ(child("LevelUpDialog"), nullptr);
+    frame("levelup_4_back_to_dialog");
 }
 
 TEST_F(EndFlow, PauseAndGoOn) {

@@ -1,5 +1,6 @@
 // The counting dialogs: the win dialog's gold and experience, its level-up hand-over, the level-up
 // plate's counts and the lives shop's offers and flying hearts.
+#include "engine/ui/Button.h"
 #include "EndFixture.h"
 
 #include <cstdio>
@@ -87,9 +88,9 @@ TEST_F(RewardTest, ALevelUpKeepsTheButtonsInertThenHandsOverTheGoldOfEveryLevelP
     EXPECT_EQ(plate->getLocalZOrder(), 999);
     EXPECT_EQ(plate->goldTotal, table->GetRewardMoney(1) + table->GetRewardMoney(2));
     EXPECT_EQ(plate->targetLevel, 3);
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isVisible()) << "the win dialog stays under the plate's mask";
 
-    // A tap on the plate's mask closes it at once and brings the win dialog back.
+    // A tap on the plate's mask closes it at once and leaves the win dialog.
     stepper.tap({20, 20});
     stepper.step(3);
     EXPECT_EQ(child("LevelUpDialog"), nullptr);
@@ -99,44 +100,40 @@ TEST_F(RewardTest, ALevelUpKeepsTheButtonsInertThenHandsOverTheGoldOfEveryLevelP
     EXPECT_EQ(hostCalls("showCountfullAdv"), 1);
 }
 
-TEST_F(RewardTest, TheLevelUpPlateCountsLevelsAndGold) {
+TEST_F(RewardTest, TheLevelUpPlateShowsItsFiguresFromItsFirstFrameAndGoesOnByItsButton) {
     struct Case {
         int from, to, gold;
-        std::vector<std::string> golds;  // what the gold figure shows, in order
     };
-    std::vector<std::string> by13{"/0"};
-    for (int g = 13; g < 250; g += 13) by13.push_back("/" + std::to_string(g));
-    by13.push_back("/250");
-    const Case cases[] = {
-        {3, 5, 250, by13},
-        {3, 5, 0, {"/0"}},
-        {1, 2, 7, {"/0", "/1", "/2", "/3", "/4", "/5", "/6", "/7"}},
-    };
+    const Case cases[] = {{3, 5, 250}, {3, 5, 0}, {1, 2, 7}};
     director->runWithScene(eng::Scene::create());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " with " + std::to_string(c.gold));
         eng::Node* owner = eng::Node::create();
-        owner->setVisible(false);
         running()->addChild(owner);
         LevelUpDialog* plate = LevelUpDialog::create(c.to, c.from, c.gold, owner);
         ASSERT_NE(plate, nullptr);
         running()->addChild(plate, 999);
+        EXPECT_EQ(plate->mask()->getName(), "lay");
         std::vector<std::string> levels;
         std::vector<std::string> golds;
         for (int i = 0; i < 240; ++i) {
             if (levels.empty() || levels.back() != plate->levelLabel->getString()) levels.push_back(plate->levelLabel->getString());
             if (golds.empty() || golds.back() != plate->goldFigure->getString()) golds.push_back(plate->goldFigure->getString());
             stepper.step(1);
+            EXPECT_EQ(plate->mask()->getOpacity(), 210) << "dark from the first frame, at frame " << i;
+            if (HasFailure()) break;
         }
-        std::vector<std::string> wantLevels;
-        for (int l = c.from; l <= c.to; ++l) wantLevels.push_back(std::to_string(l));
-        EXPECT_EQ(levels, wantLevels);
-        EXPECT_EQ(golds, c.golds);
-        EXPECT_EQ(plate->mask()->getName(), "lay");
-        EXPECT_EQ(plate->mask()->getOpacity(), 210);
-        plate->closeTouch(plate, eng::ui::Widget::TouchEventType::ENDED);
+        EXPECT_EQ(levels, std::vector<std::string>{std::to_string(c.to)}) << "never 1 before it counts";
+        EXPECT_EQ(golds, std::vector<std::string>{"/" + std::to_string(c.gold)}) << "never +0";
         EXPECT_TRUE(owner->isVisible());
-        EXPECT_EQ(child("LevelUpDialog"), nullptr);
+        auto* go = eng::ui::Helper::seekWidgetByName(plate, "btn_go");
+        ASSERT_NE(go, nullptr);
+        auto* words = dynamic_cast<eng::ui::Button*>(go);
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->getTitleText(), "Go on");
+        tapWidget(plate, "btn_go");
+        EXPECT_EQ(child("LevelUpDialog"), nullptr) << "the button closes the plate";
+        EXPECT_TRUE(owner->isVisible());
     }
 }
 
