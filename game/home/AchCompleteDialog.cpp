@@ -19,6 +19,11 @@ namespace {
 using Touch = eng::ui::Widget::TouchEventType;
 }  // namespace
 
+bool AchCompleteDialog::rewardUp() {
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    return running && (running->getChildByName("SlotDialog") || running->getChildByName("GiftDialog"));
+}
+
 AchCompleteDialog* AchCompleteDialog::create(int id) { return eng::createAutoreleased<AchCompleteDialog>(id); }
 
 bool AchCompleteDialog::init(int id) {
@@ -38,7 +43,25 @@ bool AchCompleteDialog::init(int id) {
     const float h = back ? back->getContentSize().height * back->getScaleY() : 0;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     root_->setPosition(eng::Vec2(win.width / 2, win.height + h / 2));
-    root_->runAction(eng::EaseSineOut::create(eng::MoveTo::create(0.6f, eng::Vec2(win.width / 2, win.height - h / 2))));
+    // A notice waits above the window while the slot machine or the gift boxes are up: it would
+    // cover their top, and their prize is the moment.
+    const eng::Vec2 rest(win.width / 2, win.height - h / 2);
+    auto drop = [this, rest] {
+        root_->runAction(eng::EaseSineOut::create(eng::MoveTo::create(0.6f, rest)));
+    };
+    if (!rewardUp()) {
+        drop();
+    } else {
+        root_->setVisible(false);
+        schedule(
+            [this, drop](float) {
+                if (rewardUp()) return;
+                unschedule("waitForReward");
+                root_->setVisible(true);
+                drop();
+            },
+            "waitForReward");
+    }
 
     const csvAchievement_s* record = swCsvMgr::getInstance()->GetCsvAchievement()->GetByID(id);
     swCsvLanguage* texts = swCsvMgr::getInstance()->GetCsvLanguage();

@@ -16,6 +16,10 @@ public:
     void animationClose() override;
     void animationCloseFun(eng::Node* node);
 
+    // The slot machine or the gift boxes are up: a notice waits above the window until they go.
+    static bool rewardUp();
+    bool isWaiting() const { return root_ && !root_->isVisible(); }
+
     // Opens the first waiting notice on the running scene; false when none waits.
     static bool showNext();
 

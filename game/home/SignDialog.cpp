@@ -12,6 +12,7 @@
 #include "game/data/swCsvLanguage.h"
 #include "game/data/swCsvMgr.h"
 #include "game/host/LoginScene.h"
+#include "game/popup/PopupTexts.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 const eng::Color4B kDoneColour(183, 146, 93, 255);
 const eng::Color4B kTodayColour(203, 141, 53, 255);
+constexpr float kCollectScale = 0.78f;  // the green button within the card
 
 eng::ui::Widget* childWidget(eng::Node* parent, const char* name) {
     return parent ? dynamic_cast<eng::ui::Widget*>(parent->getChildByName(name)) : nullptr;
@@ -107,7 +109,21 @@ void SignDialog::fillTile(eng::ui::Widget* t, int i) {
         t->setTouchEnabled(true);
         t->addTouchEventListener(claim);
         showFrame(t, "signiconbox1.png");
-        if (des) des->setTextColor(kTodayColour);
+        // Today's card carries a clear Collect button, green like every button that pays.
+        if (get) {
+            showFrame(get, "btn_buy.png");
+            get->setScale(kCollectScale);
+            get->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                eng::ScaleTo::create(0.5f, kCollectScale * 1.08f), eng::ScaleTo::create(0.5f, kCollectScale))));
+        }
+        if (des) {
+            des->setString(popuptexts::text(kCollectText));
+            des->setTextColor(eng::Color4B(255, 255, 255, 255));
+            des->enableOutline(eng::Color4B(30, 90, 26, 255), popuptexts::outlineFor(24));
+            des->setFontSize(28);
+            if (get) des->setPosition(eng::Vec2(get->getContentSize().width / 2, get->getContentSize().height / 2));
+            if (get) popuptexts::fitWidth(des, get->getContentSize().width - 20);
+        }
     } else {
         idle();
         setShown(mask, true);
@@ -142,6 +158,8 @@ void SignDialog::getTouch(eng::Ref* sender, TouchEventType type) {
         mask->runAction(eng::FadeIn::create(0.1f));
     }
     if (get) {
+        get->stopAllActions();
+        get->setScale(1.0f);
         showFrame(get, "signbutton2.png");
         get->setTouchEnabled(false);
     }

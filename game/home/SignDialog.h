@@ -16,6 +16,7 @@ public:
     static constexpr std::array<int, kDays> kRewards{100, 200, 250, 300, 350, 400, 500};
     static constexpr int kDayTextBase = 80;   // language text 81 names day 1
     static constexpr int kTitleText = 510;
+    static constexpr int kCollectText = 10;   // today's button
 
     static SignDialog* create(int day);
     bool init(int day);

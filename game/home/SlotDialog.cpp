@@ -1,5 +1,7 @@
 #include "game/home/SlotDialog.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +17,7 @@
 #include "game/host/LoginScene.h"
 #include "game/play/WinDialog.h"
 #include "game/popup/PopupButtons.h"
+#include "game/popup/PopupTexts.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
 
@@ -169,8 +172,38 @@ void SlotDialog::videofinish() {
     collectReady_ = false;
     SoundManager::getInstance()->playEffectSound("Sound/slotcollect.mp3");
     PlayerInfo::getInstance()->addMoney(2 * prize_);
-    addColletEffect();
-    if (frame_.root) frame_.root->setVisible(false);
+    setButtonLive(spinButton_, false);
+    // The prize in words counts up to its double, then the coins rain as after a collect.
+    showPrizeWords(kDoubledText, prize_);
+    shownPrize_ = prize_;
+    const int step = std::max(1, (prize_ + kDoubleTicks - 1) / kDoubleTicks);
+    schedule(
+        [this, step](float) {
+            shownPrize_ = std::min(2 * prize_, shownPrize_ + step);
+            showPrizeWords(kDoubledText, shownPrize_);
+            if (shownPrize_ < 2 * prize_) return;
+            unschedule("doubling");
+            runAction(eng::Sequence::create(eng::DelayTime::create(kDoubledHold), eng::CallFunc::create([this] {
+                addColletEffect();
+                if (frame_.root) frame_.root->setVisible(false);
+            })));
+        },
+        kDoubleTick, "doubling");
+}
+
+void SlotDialog::showPrizeWords(int textId, int gold) {
+    eng::ui::Widget* back = frame_.panel;
+    if (!back) return;
+    if (!prizeWords_) {
+        prizeWords_ = eng::ui::Text::create("", "", 46);
+        prizeWords_->setName("prizewords");
+        prizeWords_->setTextColor(eng::Color4B(255, 232, 120, 255));
+        prizeWords_->enableOutline(eng::Color4B(122, 20, 50, 255), popuptexts::outlineFor(46));
+        back->addChild(prizeWords_, 120);
+        prizeWords_->setPosition(eng::Vec2(back->getContentSize().width / 2, 400));
+    }
+    prizeWords_->setString(popuptexts::format(textId, gold));
+    popuptexts::fitWidth(prizeWords_, back->getContentSize().width - 200);
 }
 
 void SlotDialog::update(float dt) {
@@ -238,6 +271,7 @@ void SlotDialog::slotStopCallFun(eng::Node* reel) {
         spinButton_->setPositionX(183);
     }
     collectReady_ = true;
+    showPrizeWords(kPrizeText, prize_);
     if (videoButton_) {
         videoButton_->setVisible(true);
         setButtonLive(videoButton_, LoginScene::isVideoLoaded());

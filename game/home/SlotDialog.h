@@ -5,6 +5,10 @@
 #include <array>
 
 #include "engine/ui/Widget.h"
+
+namespace eng::ui {
+class Text;
+}
 #include "game/host/ScreenNavigation.h"
 #include "game/popup/PopupFrame.h"
 
@@ -18,6 +22,11 @@ public:
     static constexpr std::array<int, 10> kFaceValues{7, 6, 5, 4, 3, 2, 1, 0, 9, 8};
     static constexpr float kFirstStopAfter = 1.5f;  // seconds of spinning before stops are counted
     static constexpr float kStopGap = 0.8f;         // seconds between two reels' stops
+    static constexpr int kPrizeText = 72;           // "%d gold", under the stopped reels
+    static constexpr int kDoubledText = 720;        // "Doubled! %d gold", after a watched video
+    static constexpr int kDoubleTicks = 20;         // the doubling counts up in this many ticks
+    static constexpr float kDoubleTick = 0.05f;
+    static constexpr float kDoubledHold = 0.8f;     // the doubled prize stays this long before the coins
     static constexpr float kStopTime = 3.5f;        // the last stretch of a stopping reel
 
     static SlotDialog* create(int prize, int levelId, int score, int exp, int gold);
@@ -40,6 +49,8 @@ public:
     int getPrize() const { return prize_; }
     bool isSpinning() const { return spinning_; }
     bool isCollectReady() const { return collectReady_; }
+    // The prize in words under the stopped reels; null before they stop.
+    eng::ui::Text* prizeWords() const { return prizeWords_; }
     bool isCollected() const { return collected_; }
     int getReelsToStop() const { return reelsToStop_; }
     // Reel 1..3 (its window's child).
@@ -55,6 +66,9 @@ protected:
     friend T* eng::createAutoreleased(A&&...);
 
 private:
+    void showPrizeWords(int textId, int gold);
+    eng::ui::Text* prizeWords_ = nullptr;
+    int shownPrize_ = 0;
     void wrapFaces(eng::Node* reel);
     void finish();
     PopupFrame frame_;

@@ -10,6 +10,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/home/HomeFixture.h"
+#include "game/home/SignDialog.h"
+#include "game/home/SlotDialog.h"
+#include "game/play/Teaching.h"
+#include "game/play/WinDialog.h"
 #include "game/screens/MainScene.h"
 #include "game/support/DrawnFrame.h"
 
@@ -80,6 +84,68 @@ TEST_P(NewPlayerFrames, TheLockedLevelsWord) {
     EXPECT_GE(at.x - size.width / 2, 0) << "inside the window";
     EXPECT_LE(at.x + size.width / 2, 1280);
     frame("locked");
+}
+
+TEST_P(NewPlayerFrames, TheDailyRewardsCollectButton) {
+    ASSERT_NE(home(true), nullptr);
+    stepper.stepSeconds(1.0);
+    auto* sign = dynamic_cast<SignDialog*>(child("SignDialog"));
+    ASSERT_NE(sign, nullptr);
+    auto* words = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(sign->tile(1), "des"));
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->getString(), swCsvMgr::getInstance()->GetCsvLanguage()->getByID(SignDialog::kCollectText));
+    frame("daily");
+}
+
+TEST_P(NewPlayerFrames, TheSlotResultInWords) {
+    director->runWithScene(eng::Scene::create());
+    stepper.step(1);
+    SlotDialog* slot = SlotDialog::create(80, 5000, -1, 3, 4);
+    ASSERT_NE(slot, nullptr);
+    running()->addChild(slot);
+    stepper.step(15);
+    tapWidget(slot->layoutRoot(), "btn_spin");
+    ASSERT_TRUE(stepper.stepUntil([slot] { return slot->isCollectReady(); }, 60 * 12));
+    ASSERT_NE(slot->prizeWords(), nullptr);
+    EXPECT_NE(slot->prizeWords()->getString().find("80"), std::string::npos);
+    stepper.stepSeconds(0.5);
+    frame("slot");
+}
+
+TEST_P(NewPlayerFrames, TheLevelUpPlateOverTheWinDialog) {
+    GameScene* level = open({});
+    ASSERT_NE(level, nullptr);
+    swCsvLevel* table = swCsvMgr::getInstance()->GetCsvLevel();
+    WinDialog* dialog = WinDialog::create(level->levelId, 900, table->GetNeedExp(1) + 5, 20);
+    ASSERT_NE(dialog, nullptr);
+    running()->addChild(dialog);
+    ASSERT_TRUE(stepper.stepUntil([this] { return child("LevelUpDialog") != nullptr; }, 60 * 10));
+    stepper.step(2);
+    frame("levelup");
+}
+
+TEST_P(NewPlayerFrames, RestartOnThePauseOverlaySaysItCostsALife) {
+    player()->setProgression(true);
+    player()->init();
+    GameScene* level = open({});
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(rollIn(level));
+    tapWidget(level, "pause");
+    ASSERT_NE(eng::ui::Helper::seekWidgetByName(level->getChildByName("pause"), "restartcost"), nullptr);
+    frame("pause_restart");
+}
+
+TEST_P(NewPlayerFrames, TheFirstLevelsLesson) {
+    player()->init();
+    eng::Scene* scene = screens.createLevelScene(1001);
+    ASSERT_NE(scene, nullptr);
+    director->runWithScene(scene);
+    auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(rollIn(level));
+    stepper.stepSeconds(1.0);
+    ASSERT_NE(level->teaching(), nullptr);
+    frame("teach");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, NewPlayerFrames, ::testing::ValuesIn(kLanguages),

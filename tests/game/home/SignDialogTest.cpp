@@ -55,9 +55,15 @@ TEST_F(SignIn, AFirstStartOffersDayOneAndDimsTheRest) {
     EXPECT_EQ(money->getString(), "100");
     auto* des = dynamic_cast<eng::ui::Text*>(widget(d->tile(1), "des"));
     ASSERT_NE(des, nullptr);
-    EXPECT_EQ(des->getString(), swCsvMgr::getInstance()->GetCsvLanguage()->getByID(81));
-    EXPECT_EQ(des->getTextColor(), eng::Color4B(203, 141, 53, 255));
+    // Today's card carries a clear Collect button; the days to come name their day.
+    EXPECT_EQ(des->getString(), "Collect");
+    EXPECT_EQ(des->getTextColor(), eng::Color4B(255, 255, 255, 255));
+    eng::ui::Widget* collect = widget(d->tile(1), "btn_get");
+    ASSERT_NE(collect, nullptr);
+    EXPECT_TRUE(collect->isTouchEnabled());
+    EXPECT_GT(collect->getNumberOfRunningActions(), 0u) << "it pulses";
     auto* later = dynamic_cast<eng::ui::Text*>(widget(d->tile(2), "des"));
+    EXPECT_EQ(later->getString(), swCsvMgr::getInstance()->GetCsvLanguage()->getByID(82));
     EXPECT_EQ(later->getTextColor(), eng::Color4B(183, 146, 93, 255));
 }
 

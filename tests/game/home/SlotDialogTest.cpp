@@ -5,6 +5,8 @@
 
 #include "game/chain/GameLine.h"
 #include "game/chain/RandomEngine.h"
+#include "engine/ui/Text.h"
+#include "game/home/AchCompleteDialog.h"
 #include "game/home/GiftDialog.h"
 #include "game/home/SlotDialog.h"
 #include "game/host/RecordingAnalytics.h"
@@ -133,11 +135,59 @@ TEST_F(SlotMachine, ACompletedVideoPaysTwiceAndLeavesNothingToCollect) {
     host.entries().post({HostEntry::RewardedVideoComplete});
     deliver(2);
     EXPECT_EQ(player()->getMoney(), gold + 240);
+    // The prize in words counts up from 120 to 240, then the machine gives way to the coins.
+    ASSERT_NE(slot->prizeWords(), nullptr);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 180 && slot->layoutRoot()->isVisible(); ++i) {
+        if (seen.empty() || seen.back() != slot->prizeWords()->getString()) seen.push_back(slot->prizeWords()->getString());
+        stepper.step(1);
+    }
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front(), "Doubled! 120 gold");
+    EXPECT_EQ(seen.back(), "Doubled! 240 gold");
     EXPECT_FALSE(slot->layoutRoot()->isVisible());
     slot->spinTouch(slot, eng::ui::Widget::TouchEventType::ENDED);
     slot->videofinish();
     EXPECT_EQ(player()->getMoney(), gold + 240) << "no further collect";
     EXPECT_EQ(audio.effectPlayCount("Sound/slotcollect.mp3"), 1);
+}
+
+TEST_F(SlotMachine, TheStoppedReelsShowThePrizeInWords) {
+    SlotDialog* slot = openSlot(bareScene(), 80);
+    stepper.step(15);
+    EXPECT_EQ(slot->prizeWords(), nullptr) << "no words before the reels stop";
+    tapWidget(slot->layoutRoot(), "btn_spin");
+    ASSERT_TRUE(stepper.stepUntil([slot] { return slot->isCollectReady(); }, 60 * 12));
+    ASSERT_NE(slot->prizeWords(), nullptr);
+    EXPECT_EQ(slot->prizeWords()->getString(), "80 gold") << "not only the reels' 0 8 0";
+    EXPECT_TRUE(slot->prizeWords()->isVisible());
+    if (!saveTo.empty()) frame("slot_words_en");
+}
+
+// A notice that comes while the slot machine or the gift boxes are up waits above the window and
+// drops in once they are gone.
+TEST_F(SlotMachine, ANoticeWaitsWhileTheSlotMachineOrTheGiftBoxesAreUp) {
+    for (const char* reward : {"SlotDialog", "GiftDialog"}) {
+        SCOPED_TRACE(reward);
+        eng::Scene* scene = bareScene();
+        eng::Node* up = std::string(reward) == "SlotDialog" ? static_cast<eng::Node*>(openSlot(scene, 80))
+                                                            : static_cast<eng::Node*>(GiftDialog::create());
+        ASSERT_NE(up, nullptr);
+        if (!up->getParent()) scene->addChild(up);
+        AchCompleteDialog* notice = AchCompleteDialog::create(5);
+        ASSERT_NE(notice, nullptr);
+        scene->addChild(notice, AchCompleteDialog::kNoticeZ);
+        const float start = notice->layoutRoot()->getPositionY();
+        stepper.stepSeconds(2.0);
+        EXPECT_TRUE(notice->isWaiting());
+        EXPECT_FALSE(notice->layoutRoot()->isVisible()) << "nothing covers the top of " << reward;
+        EXPECT_FLOAT_EQ(notice->layoutRoot()->getPositionY(), start);
+        up->removeFromParent();
+        stepper.stepSeconds(1.0);
+        EXPECT_FALSE(notice->isWaiting());
+        EXPECT_TRUE(notice->layoutRoot()->isVisible());
+        EXPECT_LT(notice->layoutRoot()->getPositionY(), start) << "it dropped in";
+    }
 }
 
 TEST_F(SlotMachine, ASkippedVideoLeavesTheNormalCollect) {
