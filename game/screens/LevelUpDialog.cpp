@@ -71,7 +71,8 @@ void LevelUpDialog::addGoOnButton() {
         words->enableOutline(eng::Color4B(30, 90, 26, 255), popuptexts::outlineFor(30));
         popuptexts::fitWidth(words, button->getContentSize().width - 28);
     }
-    button->setPosition(eng::Vec2(plate->getContentSize().width / 2, -44));
+    button->setScale(0.8f);
+    button->setPosition(eng::Vec2(plate->getContentSize().width / 2, 50));
     plate->addChild(button, 60);
     wireButton(button, [this] { closeTouch(this, TouchEventType::ENDED); }, false);
 }
