@@ -35,6 +35,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
+#include "engine/ui/Widget.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/DesignResolution.h"
 #include "game/chain/RandomEngine.h"
@@ -108,6 +109,8 @@ struct Page {
     bool started = false, firstFrameSaid = false, covered = false, hidden = false;
     double last = 0;
     long frames = 0;
+    long sceneFrames = 0;              // frames since the running scene began
+    const eng::Scene* sceneOf = nullptr;
     int width = 0, height = 0;
     double ratio = 1;
     std::vector<long> fingers;  // index + 1 is the touch id; -1 a free slot
@@ -311,6 +314,11 @@ void stepFrames(int steps) {
         LoginScene::deliverHostEntries(step);
         d->mainLoop(step);
         ++page->frames;
+        if (d->getRunningScene() != page->sceneOf) {
+            page->sceneOf = d->getRunningScene();
+            page->sceneFrames = 0;
+        }
+        ++page->sceneFrames;
         countShots();
     }
     const std::string name = sceneName();
@@ -344,12 +352,19 @@ void frame() {
 
 // --- what the page may ask -------------------------------------------------------------------------
 
-const eng::Node* findNode(const eng::Node* node, const std::string& name) {
+// The topmost visible node of that name (children after their parent, later siblings over earlier
+// ones); with touchable, only a widget that takes touches now (of seven "btn_get" buttons, the one
+// that can be pressed).
+// A tag of -1 matches any (the level select's buttons are all "button", told apart by their tags).
+const eng::Node* findNode(const eng::Node* node, const std::string& name, int tag, bool touchable) {
     if (!node->isVisible()) return nullptr;
     const auto& children = node->getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (const eng::Node* found = findNode(*it, name)) return found;
-    return node->getName() == name ? node : nullptr;
+        if (const eng::Node* found = findNode(*it, name, tag, touchable)) return found;
+    if (node->getName() != name || (tag >= 0 && node->getTag() != tag)) return nullptr;
+    if (!touchable) return node;
+    const auto* widget = dynamic_cast<const eng::ui::Widget*>(node);
+    return widget && widget->isTouchEnabled() ? node : nullptr;
 }
 
 std::string quoted(const std::string& s) {
@@ -367,6 +382,7 @@ extern "C" {
 
 // JSON: what the page and its tests read of the game.
 EMSCRIPTEN_KEEPALIVE const char* orbela_state() {
+    if (!page) return "{}";
     eng::Director* d = eng::Director::getInstance();
     std::vector<float> sorted = page->frameMs;
     std::sort(sorted.begin(), sorted.end());
@@ -384,11 +400,11 @@ EMSCRIPTEN_KEEPALIVE const char* orbela_state() {
     GameScene* level = runningLevel();
     char buf[1024];
     std::snprintf(buf, sizeof buf,
-                  "{\"frames\":%ld,\"drawn\":%ld,\"scene\":%s,\"popup\":%s,\"children\":%s,\"gold\":%d,\"lives\":%d,"
+                  "{\"frames\":%ld,\"sceneFrames\":%ld,\"drawn\":%ld,\"scene\":%s,\"popup\":%s,\"children\":%s,\"gold\":%d,\"lives\":%d,"
                   "\"dailyTaken\":%s,\"shots\":%ld,\"shotsBy\":[%ld,%ld],\"level\":%d,\"paused\":%s,\"score\":%d,"
                   "\"canvas\":[%d,%d],\"design\":[%g,%g],\"heldElsewhere\":%s,\"wasmBytes\":%lu,"
                   "\"running\":%s,\"frameMs\":{\"median\":%.3f,\"p95\":%.3f,\"n\":%zu}}",
-                  page->frames, page->renderer ? page->renderer->getPresentCount() : 0L,
+                  page->frames, page->sceneFrames, page->renderer ? page->renderer->getPresentCount() : 0L,
                   quoted(page->scene).c_str(), quoted(popup).c_str(), children.c_str(),
                   started ? PlayerInfo::getInstance()->getMoney() : 0, started ? PlayerInfo::getInstance()->getLove() : 0,
                   started && PlayerInfo::getInstance()->getSignReward() ? "true" : "false",
@@ -415,18 +431,29 @@ EMSCRIPTEN_KEEPALIVE void orbela_step(int n) {
 // Milliseconds spent in each game frame callback since the last reset; the count is returned and the
 // times written to out (at most max of them).
 EMSCRIPTEN_KEEPALIVE int orbela_frame_times(float* out, int max, int reset) {
+    if (!page) return 0;
     const int n = std::min<int>(max, int(page->frameMs.size()));
     std::copy_n(page->frameMs.begin(), n, out);
     if (reset) page->frameMs.clear();
     return n;
 }
 
-// The topmost visible node of that name, in CSS pixels of the canvas (x, y, w, h); false when none.
+// The topmost visible node of that name ("name#tag" also matches the tag; one that takes touches
+// first), in CSS pixels of the canvas (x, y, w, h); false when none.
 EMSCRIPTEN_KEEPALIVE int orbela_node(const char* name, float* out) {
+    if (!page || !page->started) return 0;
     eng::Director* d = eng::Director::getInstance();
     eng::Scene* running = d->getRunningScene();
     if (!running) return 0;
-    const eng::Node* node = findNode(running, name);
+    // "name" or "name#tag".
+    std::string wanted = name;
+    int tag = -1;
+    if (const std::size_t hash = wanted.find('#'); hash != std::string::npos) {
+        tag = std::atoi(wanted.c_str() + hash + 1);
+        wanted.resize(hash);
+    }
+    const eng::Node* node = findNode(running, wanted, tag, true);
+    if (!node) node = findNode(running, wanted, tag, false);
     if (!node) return 0;
     const eng::Size size = node->getContentSize();
     const eng::AffineTransform toFrame = d->getDesignToFrameTransform();
@@ -532,7 +559,7 @@ int main() {
             std::printf("ORBELA: the sprite sheet Ui/game.plist did not load\n");
         for (const std::string& file : UILoadingScene::animationFiles()) d->getAnimationDataManager()->addAnimationFile(file);
         PlayerInfo::getInstance()->init();
-        eng::Scene* scene = page->screens->createLevelScene(page->level);
+        eng::Scene* scene = page->screens->createDirectLevelScene(page->level);
         savenotice::watch();
         ok = scene != nullptr;
         if (ok) d->runWithScene(scene);

@@ -10,11 +10,15 @@ public:
     // Whether every file the level needs is here; false starts their download.
     using LevelFilesReady = std::function<bool(int levelId)>;
     explicit WebScreens(LevelFilesReady ready) : ready_(std::move(ready)) {}
-    eng::Scene* createLevelScene(int levelId) override;
-    // The level's scene now, as GameScreens makes it.
-    eng::Scene* createReadyLevelScene(int levelId) { return GameScreens::createLevelScene(levelId); }
+    // A level reached through the screens (it teaches a new player).
+    eng::Scene* createLevelScene(int levelId) override { return open(levelId, true); }
+    // A level opened straight from the address, as the desktop's --level opens one: no lessons.
+    eng::Scene* createDirectLevelScene(int levelId) { return open(levelId, false); }
+    // The level's scene now.
+    eng::Scene* createReadyLevelScene(int levelId, bool throughScreens);
 
 private:
+    eng::Scene* open(int levelId, bool throughScreens);
     LevelFilesReady ready_;
 };
 

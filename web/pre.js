@@ -85,7 +85,10 @@
       Module.orbelaPacks = index;
       return loadPack('boot');
     }).then(function () {
-      return direct ? loadMain() : null;
+      if (!direct) return null;
+      // A level opened from the address starts at once, as the desktop's --level does.
+      const level = index.levels[query.get('level') || ''] || [];
+      return Promise.all([loadMain()].concat(level.map(loadPack)));
     }).then(function () {
       removeRunDependency('packs');
       if (!direct) loadMain().catch(function () {});
@@ -138,6 +141,29 @@
   // The browser's back is the game's back key: one entry of our own is always on top of the history.
   Module.postRun = Module.postRun || [];
   Module.postRun.push(function () {
+    // What the page may ask, once the game runs.
+    Module.orbelaState = function () {
+      const s = JSON.parse(UTF8ToString(Module._orbela_state()));
+      s.packs = Object.assign({}, packs);
+      s.profileSyncs = Module.profileSyncs;
+      return s;
+    };
+    Module.orbelaStep = function (n) { Module._orbela_step(n || 1); };
+    Module.orbelaFrameTimes = function (reset) {
+      const max = 200000, p = Module._malloc(max * 4);
+      const n = Module._orbela_frame_times(p, max, reset ? 1 : 0);
+      const out = Array.from(HEAPF32.subarray(p >> 2, (p >> 2) + n));
+      Module._free(p);
+      return out;
+    };
+    Module.orbelaNode = function (name) {
+      const s = allocateUTF8(name), box = Module._malloc(16);
+      const found = Module._orbela_node(s, box);
+      const r = found ? {x: HEAPF32[box >> 2], y: HEAPF32[(box >> 2) + 1], w: HEAPF32[(box >> 2) + 2], h: HEAPF32[(box >> 2) + 3]} : null;
+      Module._free(s); Module._free(box);
+      return r;
+    };
+    Module.orbelaCovered = function (covered) { Module._orbela_covered(covered ? 1 : 0); };
     history.pushState({orbela: 1}, '');
     window.addEventListener('popstate', function () {
       Module._orbela_back();
@@ -145,26 +171,4 @@
     });
   });
 
-  Module.orbelaState = function () {
-    const s = JSON.parse(UTF8ToString(Module._orbela_state()));
-    s.packs = Object.assign({}, packs);
-    s.profileSyncs = Module.profileSyncs;
-    return s;
-  };
-  Module.orbelaStep = function (n) { Module._orbela_step(n || 1); };
-  Module.orbelaFrameTimes = function (reset) {
-    const max = 200000, p = Module._malloc(max * 4);
-    const n = Module._orbela_frame_times(p, max, reset ? 1 : 0);
-    const out = Array.from(HEAPF32.subarray(p >> 2, (p >> 2) + n));
-    Module._free(p);
-    return out;
-  };
-  Module.orbelaNode = function (name) {
-    const s = allocateUTF8(name), box = Module._malloc(16);
-    const found = Module._orbela_node(s, box);
-    const r = found ? {x: HEAPF32[box >> 2], y: HEAPF32[(box >> 2) + 1], w: HEAPF32[(box >> 2) + 2], h: HEAPF32[(box >> 2) + 3]} : null;
-    Module._free(s); Module._free(box);
-    return r;
-  };
-  Module.orbelaCovered = function (covered) { Module._orbela_covered(covered ? 1 : 0); };
 })();
