@@ -140,6 +140,52 @@ TEST_F(TeachingTest, ALevelOpenedDirectlyTeachesNothing) {
     EXPECT_FALSE(store->getBoolForKey(Teaching::kFirstLevelKey, false));
 }
 
+TEST_F(TeachingTest, TheFirstTwoShooterLevelGetsOneLineOnceAndTheChainsRollOn) {
+    playtest::LevelSetup setup;
+    setup.emitterPos = "300|100|980|100";
+    setup.paths = {"play/low.dat", "play/low.dat"};
+    const int id = addLevel(setup);
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit == 0 ? "first visit" : "second visit");
+        GameScene* level = openThroughScreens(id);
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->emitters.size(), 2u);
+        Teaching* lesson = level->teaching();
+        if (visit == 1) {
+            EXPECT_EQ(lesson, nullptr) << "once per profile";
+            continue;
+        }
+        ASSERT_NE(lesson, nullptr);
+        EXPECT_EQ(lesson->kind(), Teaching::Kind::TwoShooters);
+        EXPECT_EQ(caption(lesson), words(Teaching::kTwoText));
+        EXPECT_EQ(lesson->hand(), nullptr) << "one line, no hand";
+        EXPECT_FALSE(lesson->holdsChains());
+        const eng::Vec2 at = front(level);
+        stepper.stepSeconds(1.0);
+        EXPECT_NE(front(level), at) << "the chains do not wait";
+        stepper.stepSeconds(Teaching::kLineSeconds);
+        EXPECT_EQ(level->teaching(), nullptr) << "the line goes by itself";
+        EXPECT_TRUE(store->getBoolForKey(Teaching::kTwoShootersKey, false));
+    }
+}
+
+TEST_F(TeachingTest, TheFirstBallWithAnIconGetsOneLineOnce) {
+    store->setBoolForKey(Teaching::kFirstLevelKey, true);
+    const int id = addLevel({});
+    GameScene* level = openThroughScreens(id);
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->teaching(), nullptr);
+    level->lessonSpecialBall();
+    Teaching* lesson = level->teaching();
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_EQ(lesson->kind(), Teaching::Kind::SpecialBall);
+    EXPECT_EQ(caption(lesson), words(Teaching::kSpecialText));
+    stepper.stepSeconds(Teaching::kLineSeconds + 0.5);
+    EXPECT_EQ(level->teaching(), nullptr);
+    level->lessonSpecialBall();
+    EXPECT_EQ(level->teaching(), nullptr) << "once per profile";
+}
+
 TEST_F(TeachingTest, TheStepsInBothLanguages) {
     for (bool chinese : {false, true}) {
         SCOPED_TRACE(chinese ? "zh" : "en");
