@@ -259,7 +259,8 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* k, void*) {
     if (code == 0) return EM_FALSE;
     if (k->repeat) return EM_TRUE;
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    if (!down && code == static_cast<int>(eng::KeyCode::F11)) orbela_toggle_fullscreen();
+    // On the key's press: a browser grants fullscreen only inside the gesture that asks for it.
+    if (down && code == static_cast<int>(eng::KeyCode::F11)) orbela_toggle_fullscreen();
     send(down ? Kind::KeyPressed : Kind::KeyReleased, 0, 0, 0, code);
     return EM_TRUE;  // Tab, Space, the arrows and Backspace neither move focus, scroll nor go back
 }
