@@ -16,6 +16,7 @@
 #include "engine/time/Actions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
@@ -440,6 +441,16 @@ void MainScene::showLocked(eng::Node* button, int levelId) {
     const float x = std::clamp(at.x, half, std::max(half, win.width - half));
     const float y = at.y + 70 > win.height - 100 ? at.y - 70 : at.y + 70;
     word->setPosition(convertToNodeSpace(eng::Vec2(x, y)));
+    // On a dark plate, readable over every realm of the map.
+    auto* plate = eng::ui::Layout::create();
+    plate->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::SOLID);
+    plate->setBackGroundColor(eng::Color3B(28, 18, 34));
+    plate->setBackGroundColorOpacity(190);
+    const eng::Size size = word->getContentSize();
+    plate->setContentSize(eng::Size(size.width + 32, size.height + 14));
+    plate->setPosition(eng::Vec2(-16, -7));
+    word->addChild(plate, -1);
+    word->setCascadeOpacityEnabled(true);
     addChild(word, 100);
     word->runAction(eng::Sequence::create(eng::DelayTime::create(1.6f), eng::FadeOut::create(0.4f),
                                           eng::RemoveSelf::create()));
