@@ -106,11 +106,12 @@ bool swCsvSection::SetData(const std::vector<std::string>& fields, std::string* 
                   "from 0 to 2000");
     for (std::size_t k = 0; k < r.weights.size(); ++k)
         check.require(12 + k, r.weights[k] >= 0 && r.weights[k] <= kMaxWeight, "a weight from 0 to 1000");
-    check.require(22, r.colorCount >= 1 && r.colorCount <= kMaxColors, "from 1 to 7 colours");
-    long long colourWeight = 0;  // the weights may be anything here: no int sum of them
-    for (int c = 1; c <= std::clamp(r.colorCount, 0, kMaxColors); ++c) colourWeight += r.getPro(c);
-    check.require(22, colourWeight > 0, "no colour it names has a weight");
-    check.require(24, r.emitterSplit >= 0 && r.emitterSplit <= 2, "0, 1 (left and right) or 2 (bottom and top)");
+    // A chain deals runs whose lengths the ten weights draw, each run another colour than the last:
+    // with no positive weight it never finds a length, with one colour never a new colour. The
+    // shooters draw from the same colours, so two colours also always give them one.
+    const bool anyWeight = std::any_of(r.weights.begin(), r.weights.end(), [](int w) { return w > 0; });
+    check.require(12, anyWeight, "no weight is positive: a chain could never draw a run");
+    check.require(22, r.colorCount >= 2 && r.colorCount <= kMaxColors, "from 2 to 7 colours");
     check.require(25, r.slot >= 0, "0 or more");
     return keepRecord(records_, id, std::move(record), check.why(), why, "level");
 }

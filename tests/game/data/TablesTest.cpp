@@ -99,7 +99,7 @@ TEST(SectionTable, NumbersOutsideTheirMeaningRefuseTheLevelWithOneLine) {
         {5, "100|721", "emitterPos"},   {5, "nan|100", "emitterPos"}, {5, "100", "emitterPos"},
         {5, "1|2|3|4|5|6", "emitterPos"}, {5, "", "emitterPos"},     {3, "42", "buttonPos"},
         {3, "inf|3", "buttonPos"},      {4, "", "lineFiles"},         {4, "a.dat||b.dat", "lineFiles"},
-        {24, "3", "emitterSplit"},      {24, "-1", "emitterSplit"},   {25, "-2", "slot"},
+        {22, "1", "colorCount"},        {25, "-2", "slot"},
         {1, "-1", "page"},              {0, "0", "id"},               {0, "-1001", "id"},
     };
     std::string rows = "h\nh\n";
@@ -107,7 +107,6 @@ TEST(SectionTable, NumbersOutsideTheirMeaningRefuseTheLevelWithOneLine) {
     for (const auto& c : cases) {
         std::map<int, std::string> cells{{0, std::to_string(id++)}};
         cells[c.column] = c.cell;
-        if (c.column == 22) cells[12] = "1";  // the colour weights stay valid
         rows += sectionRow(cells);
     }
     rows += sectionRow({{0, "4000"}});
@@ -133,6 +132,70 @@ TEST(SectionTable, NumbersOutsideTheirMeaningRefuseTheLevelWithOneLine) {
                   std::string::npos)
             << said;
     }
+}
+
+// What a level may be: a chain needs one positive weight among the ten and two colours to alternate;
+// everything else plays, however unusual (runs of one length only, weights only for long runs, any
+// split value, which leaves every touch to the first shooter).
+TEST(SectionTable, LevelsThatPlayAreKeptAndLevelsThatCannotAreRefused) {
+    const std::string none = "0,0,0,0,0,0,0,0,0,0";
+    struct Case {
+        const char* what;
+        std::string weights;  // the ten weights, or empty for the row's own
+        const char* colours;
+        const char* split;
+        int refusedColumn;  // 0: kept
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"every run 3 balls, two colours", "0,0,5,0,0,0,0,0,0,0", "2", "1", 0, ""},
+        {"runs of 1 and 10, two colours", "1,0,0,0,0,0,0,0,0,1", "2", "1", 0, ""},
+        {"weights only on runs of 8 to 10", "0,0,0,0,0,0,0,2,3,4", "3", "2", 0, ""},
+        {"only the last weight", "0,0,0,0,0,0,0,0,0,1", "7", "1", 0, ""},
+        {"split 3: the first shooter", "", "5", "3", 0, ""},
+        {"split 0 with two shooters", "", "5", "0", 0, ""},
+        {"split -1", "", "5", "-1", 0, ""},
+        {"split 1000", "", "5", "1000", 0, ""},
+        {"no positive weight", none, "4", "1", 13, "no weight is positive"},
+        {"one colour", "1,1,1,0,0,0,0,0,0,0", "1", "1", 23, "from 2 to 7 colours"},
+        {"no colour", "1,1,1,0,0,0,0,0,0,0", "0", "1", 23, "from 2 to 7 colours"},
+        {"an eighth colour", "1,1,1,0,0,0,0,0,0,0", "8", "1", 23, "from 2 to 7 colours"},
+    };
+    std::string rows = "h\nh\n";
+    int id = 3000;
+    for (const Case& c : cases) {
+        std::map<int, std::string> cells{{0, std::to_string(id++)}, {22, c.colours}, {24, c.split}};
+        if (!c.weights.empty()) {
+            std::vector<std::string> w;
+            StringToStringVec(c.weights, ',', w);
+            for (std::size_t k = 0; k < 10; ++k) cells[12 + static_cast<int>(k)] = w[k];
+        }
+        rows += sectionRow(cells);
+    }
+    CsvFiles fs;
+    fs.files["csv/section.csv"] = rows;
+    LogCapture log;
+    auto mgr = fs.load();
+    const auto skipped = log.containing("row skipped");
+    std::size_t refused = 0;
+    id = 3000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const csvSection_s* r = mgr->GetCsvSection()->GetByID(id++);
+        if (c.refusedColumn == 0) {
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->colorCount, std::stoi(c.colours));
+            EXPECT_EQ(r->emitterSplit, std::stoi(c.split));
+            continue;
+        }
+        EXPECT_EQ(r, nullptr);
+        ASSERT_LT(refused, skipped.size());
+        const std::string& said = skipped[refused++];
+        EXPECT_NE(said.find("level " + std::to_string(id - 1) + " column " + std::to_string(c.refusedColumn)),
+                  std::string::npos) << said;
+        EXPECT_NE(said.find(c.rule), std::string::npos) << said;
+    }
+    EXPECT_EQ(skipped.size(), refused) << "only the levels that cannot play are refused";
 }
 
 TEST(Tables, BadRowsOfTheOtherTablesAreRefusedWithTheirLine) {

@@ -31,7 +31,7 @@ TEST_F(InputTest, TheSplitPicksAShooterByHalfOfTheWindow) {
     const Case cases[] = {
         {1, {100, 600}, 0}, {1, {640, 300}, 0}, {1, {641, 300}, 1}, {1, {1200, 50}, 1},
         {2, {1200, 100}, 0}, {2, {100, 360}, 0}, {2, {100, 361}, 1}, {2, {1200, 700}, 1},
-        {0, {1200, 700}, 0},
+        {0, {1200, 700}, 0}, {3, {1200, 700}, 0}, {-1, {1200, 700}, 0}, {3, {100, 100}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "split " << c.split << " at " << c.at.x << "," << c.at.y);
@@ -46,6 +46,45 @@ TEST_F(InputTest, TheSplitPicksAShooterByHalfOfTheWindow) {
     GameScene* single = GameScene::create(addLevel(one));
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->getEmitterIndex({1200, 700}), 0);
+}
+
+// Two colours, every run three balls long, two shooters under split 3: the level opens, its chain
+// deals runs of three that alternate, the shooters carry those two colours, and every finger drives
+// the first shooter.
+TEST_F(InputTest, ATwoColourLevelOfThreeBallRunsUnderSplitThreePlays) {
+    LevelSetup setup;
+    setup.emitterPos = "300|100|980|100";
+    setup.emitterSplit = 3;
+    setup.weights = "0,0,5,0,0,0,0,0,0,0";
+    setup.colorCount = 2;
+    setup.rollInCount = 20;
+    GameScene* level = open(setup);
+    ASSERT_NE(level, nullptr) << "the level is kept by the table";
+    ASSERT_TRUE(rollIn(level));
+    ASSERT_EQ(level->lines.size(), 1u);
+    std::vector<std::pair<int, int>> runs;  // colour, length, from the front
+    for (const auto& b : level->lines[0]->balls) {
+        if (!runs.empty() && runs.back().first == b->getType()) ++runs.back().second;
+        else runs.push_back({b->getType(), 1});
+    }
+    ASSERT_GE(runs.size(), 5u);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_TRUE(runs[i].first == 1 || runs[i].first == 2) << "run " << i;
+        // The runs at the two ends may be cut by the deal still going on.
+        if (i > 0 && i + 1 < runs.size()) EXPECT_EQ(runs[i].second, 3) << "run " << i;
+    }
+    for (Emitter* e : level->emitters) {
+        ASSERT_TRUE(e->curBall);
+        const int c = e->curBall->getType();
+        EXPECT_TRUE(c == 1 || c == 2 || c == BALL_RAINBOW) << c;
+    }
+    for (GameLine* line : level->lines) line->pauseroll();
+    stepper.touchDown(5, {1000, 500});
+    stepper.step(1);
+    EXPECT_EQ(level->emitters[0]->getTag(), 5) << "a touch on the right half aims the first shooter";
+    EXPECT_EQ(level->emitters[1]->getTag(), -1);
+    stepper.touchUp(5, {1000, 500});
+    stepper.step(1);
 }
 
 TEST_F(InputTest, AFingerKeepsTheShooterItWentDownOn) {
