@@ -24,6 +24,7 @@
 #include "game/play/Emitter.h"
 #include "game/play/PlayMedia.h"
 #include "game/popup/PopupTexts.h"
+#include "game/play/RetryHelp.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
 
@@ -93,8 +94,11 @@ bool GameScene::init(int id) {
     // so the sheet's chains, gates' neighbours and panel stay one run.
     playField->setGroupsAdditiveDraws(true);
 
+    PlayerInfo* player = PlayerInfo::getInstance();
+    retrySteps = player->getRetryHelp() ? retryhelp::stepsFor(player->getFailStreak(levelId)) : 0;
+    const float speed = record_->speed * retryhelp::speedFactor(retrySteps);
     for (const std::string& file : record_->lineFiles) {
-        GameLine* line = GameLine::create(file, levelId, record_->ballCount, record_->rollInCount, record_->speed);
+        GameLine* line = GameLine::create(file, levelId, record_->ballCount, record_->rollInCount, speed);
         if (!line) {
             refuse("the chain on path file \"" + file + "\" could not be made");
             return false;
@@ -388,6 +392,8 @@ void GameScene::notifyResurrection() {
 void GameScene::notifyFailState() {
     if (playState == PlayState::Failing || playState == PlayState::FailEnd) return;
     playState = PlayState::Failing;
+    // Lost for good from here on: a try that ends now counts towards the help of the next one.
+    PlayerInfo::getInstance()->addFailStreak(levelId);
     stopJob("autoShoot");
     strikeActive = false;
     clearShootBall();

@@ -89,6 +89,8 @@ public:
     bool isNeedAssignShootBall() const { return isAllBallCreate(); }
     bool canShoot() const;
     std::vector<int> getTypes() const;
+    // The colour of the front ball of the chain nearest its end; 0 with no ball on any chain.
+    int getFrontColour() const;
     Ball* getRandomEmitterBall();
     eng::Vec2 getNearPos(const eng::Vec2& from, const eng::Vec2& to) const;
     void HideGameLine();
@@ -161,6 +163,7 @@ public:
     // Members, named as the game has always named them.
     int levelId = 0;
     int emitterSplit = 0;
+    int retrySteps = 0;  // the help this try gets after fails in a row (RetryHelp.h); 0 for none
     std::vector<Emitter*> emitters;   // children of playField
     std::vector<GameLine*> lines;     // children of overlay
     eng::ui::Widget* overlay = nullptr;

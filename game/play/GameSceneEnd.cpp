@@ -126,6 +126,7 @@ void GameScene::win() {
     PlayerInfo* player = PlayerInfo::getInstance();
     eng::KeyValueStore::Batch batch(&player->getStore());
     const bool passedBefore = player->getMapPass(levelId);
+    player->clearFailStreak(levelId);
     const bool freeBefore = player->isMapFree(levelId);
     const bool furthest = player->getCurSceneID() <= levelId;
     // The best score goes in first, so that the achievements counted below see this win.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +22,7 @@
 #include "game/data/swCsvSection.h"
 #include "game/play/Emitter.h"
 #include "game/play/GameScene.h"
+#include "game/play/RetryHelp.h"
 #include "game/popup/PopupTexts.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
@@ -306,6 +308,20 @@ void GameScene::shakeView() {
 
 // --- shooter colours -------------------------------------------------------------------------------------------
 
+int GameScene::getFrontColour() const {
+    int colour = 0, closest = 0;
+    for (GameLine* line : lines) {
+        if (line->balls.empty()) continue;
+        const Ball* front = line->balls.front().get();
+        const int left = line->stepCount() - front->step;  // steps the front ball still has to go
+        if (colour == 0 || left < closest) {
+            colour = front->getType();
+            closest = left;
+        }
+    }
+    return colour;
+}
+
 std::vector<int> GameScene::getTypes() const {
     std::vector<int> types;
     for (GameLine* line : lines) {
@@ -318,8 +334,13 @@ std::vector<int> GameScene::getTypes() const {
 Ball* GameScene::getRandomEmitterBall() {
     int colour = 0;
     const int colours = std::max(1, record_->colorCount);
+    // Only a helped try draws for the front colour, so another try's draws stay as they were.
+    const int front = retrySteps > 0 ? getFrontColour() : 0;
     if (rainbowGate->get_rand()) {
         colour = BALL_RAINBOW;
+    } else if (front > 0 && front != BALL_RAINBOW &&
+               eng::randomUnit(orbela::randomEngine()) < retryhelp::frontShare(retrySteps)) {
+        colour = front;
     } else if (isNeedAssignShootBall()) {
         std::vector<int> types = getTypes();
         colour = types.empty() ? orbela::randomInt(1, colours)

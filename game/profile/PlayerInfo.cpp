@@ -485,6 +485,20 @@ void PlayerInfo::addLoseTimes(int n) {
     store().setIntegerForKey(kLoseTimes, addClamped(getLoseTimes(), n));
 }
 
+std::string PlayerInfo::failStreakKey(int levelId) { return "fail_streak_" + std::to_string(levelId); }
+
+int PlayerInfo::getFailStreak(int levelId) {
+    return std::max(0, store().getIntegerForKey(failStreakKey(levelId), 0));
+}
+
+void PlayerInfo::addFailStreak(int levelId) {
+    store().setIntegerForKey(failStreakKey(levelId), addClamped(getFailStreak(levelId), 1));
+}
+
+void PlayerInfo::clearFailStreak(int levelId) {
+    if (getFailStreak(levelId) > 0) store().deleteValueForKey(failStreakKey(levelId));
+}
+
 // --- achievements ---
 
 int PlayerInfo::getAchCompeleteNum(int type) {

@@ -101,6 +101,10 @@ public:
     static constexpr const char* kKeyboardPlayKey = "opt_keyboard_play";  // on (desktop keys)
     bool getKeyboardPlay();
     void setKeyboardPlay(bool on);
+    // on: a level failed three times in a row gives its next tries a little help (RetryHelp.h)
+    static constexpr const char* kRetryHelpKey = "opt_retry_help";
+    bool getRetryHelp();
+    void setRetryHelp(bool on, bool keep = true);
 
     // --- progression: levels open one by one as they are won (off: start-up opens them all) ---
     static constexpr const char* kProgressionKey = "opt_progression";  // off
@@ -150,6 +154,12 @@ public:
     int getLoseTimes();
     void setLoseTimes(int n);
     void addLoseTimes(int n);
+    // A level's fails since it was last won, under a key of its own per level ("fail_streak_<id>");
+    // a win takes the key away.
+    static std::string failStreakKey(int levelId);
+    int getFailStreak(int levelId);
+    void addFailStreak(int levelId);
+    void clearFailStreak(int levelId);
 
     // --- achievements ---
     int getAchCompeleteNum(int type);
@@ -207,6 +217,7 @@ private:
     int dangerWarning_ = -1;
     int soundLimit_ = -1;
     int keyboardPlay_ = -1;
+    int retryHelp_ = -1;
     int curSceneId = kFirstLevelId;
     bool allOpen_ = false;
     std::vector<eng::Color3B> ballColors;

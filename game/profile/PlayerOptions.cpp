@@ -44,3 +44,13 @@ void PlayerInfo::setKeyboardPlay(bool on) {
     keyboardPlay_ = on ? 1 : 0;
     store().setBoolForKey(kKeyboardPlayKey, on);
 }
+
+bool PlayerInfo::getRetryHelp() {
+    if (retryHelp_ < 0) retryHelp_ = store().getBoolForKey(kRetryHelpKey, true) ? 1 : 0;
+    return retryHelp_ == 1;
+}
+
+void PlayerInfo::setRetryHelp(bool on, bool keep) {
+    retryHelp_ = on ? 1 : 0;
+    if (keep) store().setBoolForKey(kRetryHelpKey, on);
+}

@@ -13,6 +13,7 @@ constexpr int kSettingDanger = 405;
 constexpr int kHelpTitle = 410;
 constexpr int kSettingProgression = 460;
 constexpr int kSettingProgressionNote = 461;
+constexpr int kSettingRetryHelp = 760;
 
 // Sets the text of the Text widget named `name` under root; false when it is missing (nothing set).
 bool fill(eng::Node* root, const char* name, int textId);

@@ -31,6 +31,7 @@ bool SettingLayer::init() {
     screentexts::fill(root, "dangertext", screentexts::kSettingDanger);
     screentexts::fill(root, "progressiontext", screentexts::kSettingProgression);
     screentexts::fill(root, "progressionnote", screentexts::kSettingProgressionNote);
+    screentexts::fill(root, "retryhelptext", screentexts::kSettingRetryHelp);
 
     // The close button sounds its click on release, as it also keeps the volumes.
     wireButton(seek(root, "close"), [this] { closeBtnClick(this); }, false);
@@ -56,6 +57,9 @@ bool SettingLayer::init() {
     showSwitch(root, "danger", danger_);
     wireButton(seek(root, "symbols"), [this] { symbolsSwitchClick(this); });
     wireButton(seek(root, "danger"), [this] { dangerSwitchClick(this); });
+    retryHelp_ = player->getRetryHelp();
+    showSwitch(root, "retryhelp", retryHelp_);
+    wireButton(seek(root, "retryhelp"), [this] { retryHelpSwitchClick(this); });
     progression_ = player->getProgression();
     showSwitch(root, "progression", progression_);
     wireButton(seek(root, "progression"), [this] { progressionSwitchClick(this); });
@@ -72,6 +76,12 @@ void SettingLayer::dangerSwitchClick(eng::Ref*) {
     danger_ = !danger_;
     PlayerInfo::getInstance()->setDangerWarning(danger_, false);
     showSwitch(frame_.root, "danger", danger_);
+}
+
+void SettingLayer::retryHelpSwitchClick(eng::Ref*) {
+    retryHelp_ = !retryHelp_;
+    PlayerInfo::getInstance()->setRetryHelp(retryHelp_, false);
+    showSwitch(frame_.root, "retryhelp", retryHelp_);
 }
 
 void SettingLayer::progressionSwitchClick(eng::Ref*) {
@@ -97,6 +107,7 @@ void SettingLayer::closeBtnClick(eng::Ref*) {
     if (effectSound_) player->setEffectMusicVolume(effectSound_->getPercent() / 100.0f, true);
     player->setColourSymbols(symbols_, true);
     player->setDangerWarning(danger_, true);
+    player->setRetryHelp(retryHelp_, true);
     player->setProgression(progression_);
     animationClose();
 }

@@ -17,6 +17,7 @@ public:
     void closeBtnClick(eng::Ref* sender);
     void symbolsSwitchClick(eng::Ref* sender);
     void dangerSwitchClick(eng::Ref* sender);
+    void retryHelpSwitchClick(eng::Ref* sender);
     // Levels one by one: kept by the close button like the rest, read at the next start.
     void progressionSwitchClick(eng::Ref* sender);
     void animationClose() override;
@@ -28,6 +29,7 @@ public:
     eng::ui::Slider* effectSound() const { return effectSound_; }
     bool symbolsOn() const { return symbols_; }
     bool dangerOn() const { return danger_; }
+    bool retryHelpOn() const { return retryHelp_; }
     bool progressionOn() const { return progression_; }
 
 protected:
@@ -41,5 +43,6 @@ private:
     eng::ui::Slider* effectSound_ = nullptr;
     bool symbols_ = false;
     bool danger_ = true;
+    bool retryHelp_ = true;
     bool progression_ = false;
 };

@@ -10,6 +10,7 @@
 #include "game/chain/RandomEngine.h"
 #include "game/data/swCsvMgr.h"
 #include "game/play/GameScene.h"
+#include "game/profile/PlayerInfo.h"
 
 namespace {
 void setView(eng::Director* d) {
@@ -37,6 +38,8 @@ bool prepareShippedLevels(const std::string& assetRoot, std::string& error) {
         std::vector<uint8_t> bytes = d->getFileUtils()->getDataFromFile("csv/section.csv");
         tables->LoadCsvData("section", bytes.data(), bytes.size());
     }
+    // The player models measure the levels as they are: no help after fails unless asked for.
+    PlayerInfo::getInstance()->setRetryHelp(false, false);
     if (shippedLevelIds().empty()) {
         error = "the level table under " + assetRoot + " is empty";
         return false;

@@ -9,6 +9,8 @@ class GameScene;
 
 // False with a reason when the tree lacks what a level needs.
 bool prepareShippedLevels(const std::string& assetRoot, std::string& error);
+// The automatic player plays without the help a failing player gets (PlayerInfo::getRetryHelp);
+// after prepareShippedLevels, PlayerInfo::setRetryHelp(true, false) turns it on.
 // Ends the running scenes (the loaded media stay), reseeds the game's random engine and runs the level as the scene;
 // null when the level cannot be built.
 GameScene* openShippedLevel(int levelId, std::uint32_t seed);

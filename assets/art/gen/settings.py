@@ -42,13 +42,13 @@ def ribbon(s, cx, y, w, h=60):
 # --- the settings panel -------------------------------------------------------------------------
 
 def setting_panel():
-    # 640 x 520: the title ribbon on top, then five rows on a pale inset: music, effects and three
+    # 640 x 520: the title ribbon on top, then six rows on a pale inset: music, effects and four
     # switches.
     s = k.Svg(640, 520)
     panel(s, 8, 40, 624, 476, 44, BLUE)
     s.add(k.rect(36, 86, 568, 400, rx=28, fill="#eaf6ff", fill_opacity=0.45, stroke="#1c4a7a",
                  stroke_width=2, stroke_opacity=0.5))
-    for y in (160, 256, 328, 400):
+    for y in (160, 256, 314, 372, 430):
         s.add(k.path("M70,%d L570,%d" % (y, y), stroke="#1c4a7a", stroke_width=2, stroke_opacity=0.25,
                      stroke_dasharray="2 8", stroke_linecap="round"))
     ribbon(s, 320, 8, 300)

@@ -115,6 +115,21 @@ TEST_F(SettingTest, TheCloseButtonStoresBothSlidersAndDropsThePanel) {
     EXPECT_LT(lowest, 0.0f) << "below the window before it goes";
 }
 
+// The help after three fails is on for a player; its switch turns it off at once for this run, and
+// the close button keeps that.
+TEST_F(SettingTest, TheRetryHelpSwitchStartsOnAndTheCloseButtonKeepsItOff) {
+    SettingLayer* layer = openSettings(running());
+    ASSERT_NE(layer, nullptr);
+    stepper.step(15);
+    EXPECT_TRUE(layer->retryHelpOn());
+    tapWidget(layer->layoutRoot(), "retryhelp");
+    EXPECT_FALSE(layer->retryHelpOn());
+    EXPECT_FALSE(player()->getRetryHelp()) << "the next try already plays without it";
+    EXPECT_TRUE(store->getBoolForKey(PlayerInfo::kRetryHelpKey, true)) << "kept only by the close button";
+    tapWidget(layer->layoutRoot(), "close");
+    EXPECT_FALSE(store->getBoolForKey(PlayerInfo::kRetryHelpKey, true));
+}
+
 TEST_F(SettingTest, TheMaskTakesTouchesAndTheTitlesComeFromTheTexts) {
     SettingLayer* layer = openSettings(running());
     ASSERT_NE(layer, nullptr);
