@@ -5,7 +5,9 @@
 #   scripts/balance.sh [first last]          (level ids, default every level of the table)
 # Environment:
 #   BALANCE_JOBS    processes at once (default the core count)
-#   BALANCE_SEEDS   game seeds (default "1 2 3 4")
+#   BALANCE_SEEDS   game seeds (default "1 2 3 4"): the seeds the level table is tuned on
+#   BALANCE_HELDOUT_SEEDS  seeds the tuning never used (default 101 to 116; "none" skips them): the
+#                   casual model plays them too and the checks print side by side with the tuning seeds
 #   BALANCE_MODELS  player models by name, from the list below (default all)
 #   BALANCE_OUT     where the report goes (default build/balance)
 #   ORBELA_BUILD    build folder (default build)
@@ -16,6 +18,8 @@ build=${ORBELA_BUILD:-build}
 jobs=${BALANCE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 seeds=${BALANCE_SEEDS:-1 2 3 4}
 out=${BALANCE_OUT:-$build/balance}
+heldout=${BALANCE_HELDOUT_SEEDS:-$(seq -s' ' 101 116)}
+[ "$heldout" = none ] && heldout=""
 
 # The player models: a name and the options of orbela_autoplay. "casual" is the one the ramp is
 # tuned on: a 5 degree aim, 0.4 s to react, one person for both shooters.
@@ -53,13 +57,18 @@ mkdir -p "$work/raw" "$out"
 # Runs of ten consecutive levels per process; the late (long) levels first so the cores finish together.
 echo "$ids" | split -l 10 - "$work/chunk."
 tasks="$work/tasks"
-for m in $models; do
-  for s in $seeds; do
-    for c in "$work"/chunk.*; do echo "$m $s $(head -1 "$c") $(tail -1 "$c")"; done
+{
+  for m in $models; do
+    for s in $seeds; do
+      for c in "$work"/chunk.*; do echo "$m $s $(head -1 "$c") $(tail -1 "$c")"; done
+    done
   done
-done | sort -k3,3nr >"$tasks"
+  for s in $heldout; do
+    for c in "$work"/chunk.*; do echo "heldout $s $(head -1 "$c") $(tail -1 "$c")"; done
+  done
+} | sort -k3,3nr >"$tasks"
 total=$(wc -l <"$tasks")
-echo "balance: $(echo "$ids" | wc -l) levels x models ($models) x seeds ($seeds): $total runs on $jobs processes"
+echo "balance: $(echo "$ids" | wc -l) levels x models ($models) x seeds ($seeds), held-out casual seeds (${heldout:-none}): $total runs on $jobs processes"
 export build work
 run_one() {
   local m=$1 s=$2 a=$3 b=$4 opts
@@ -69,14 +78,24 @@ run_one() {
     awk -v m="$m" -v s="$s" '$1 == "level" { print m, s, $0 }' >"$work/raw/$m.$s.$a.txt" || true
 }
 export -f run_one
-for m in $models; do echo "$m=${MODEL_OPTIONS[$m]}"; done >"$work/models"
+{
+  for m in $models; do echo "$m=${MODEL_OPTIONS[$m]}"; done
+  echo "heldout=${MODEL_OPTIONS[casual]}"
+} >"$work/models"
 start=$(date +%s)
 xargs -P "$jobs" -L 1 bash -c 'run_one "$@"' _ <"$tasks"
 echo "balance: played in $(( $(date +%s) - start )) s"
 
 # model seed level id won|not-won frames F shots S swaps W score P ...
-{
+runs_of() {  # runs.csv of the models' raw files ($1: a glob under raw/), under the model name $2 when given
   echo "model,seed,id,won,frames,shots,swaps,score"
-  cat "$work"/raw/*.txt | awk '{ printf "%s,%s,%s,%d,%s,%s,%s,%s\n", $1, $2, $4, ($5 == "won"), $7, $9, $11, $13 }'
-} >"$out/runs.csv"
-"$py" tools/balance/report.py --runs "$out/runs.csv" --table "$table" --out "$out" --models "$models"
+  cat "$work"/raw/$1 2>/dev/null |
+    awk -v as="${2:-}" '{ printf "%s,%s,%s,%d,%s,%s,%s,%s\n", (as == "" ? $1 : as), $2, $4, ($5 == "won"), $7, $9, $11, $13 }'
+}
+runs_of "[!h]*.txt" >"$out/runs.csv"
+sideways=()
+if [ -n "$heldout" ]; then
+  runs_of "heldout.*.txt" casual >"$out/heldout-runs.csv"
+  sideways=(--heldout "$out/heldout-runs.csv")
+fi
+"$py" tools/balance/report.py --runs "$out/runs.csv" --table "$table" --out "$out" --models "$models" "${sideways[@]}"

@@ -5,6 +5,7 @@ designs.csv (how far each design lies off the curve), PNG plots, and prints a su
 ramp's checks, judged on one player model (casual by default).
 """
 import argparse
+import builtins
 import csv
 import os
 import statistics
@@ -78,6 +79,7 @@ def main():
     ap.add_argument("--model", default="casual", help="the player model the checks are judged on")
     ap.add_argument("--models", default="", help="the models' order in the tables and plots")
     ap.add_argument("--no-plots", action="store_true")
+    ap.add_argument("--heldout", default="", help="runs.csv of seeds the tuning did not use: the same checks beside")
     a = ap.parse_args()
 
     table = read_table(a.table)
@@ -155,8 +157,11 @@ def main():
                                      fmt(curve(centre[g])), fmt(group_time[check][g] / 60.0, 5, 2)))
     print("all       " + " ".join("%8s" % fmt(rate(pooled(m, numbers))) for m in models))
 
-    ok = report_checks(check, models, numbers, table, runs, groups, in_group, group_rate, group_time, centre, curve,
-                       pooled, chains_rate)
+    if a.heldout:
+        ok = side_by_side(check, table, (models, runs), read_runs(a.heldout), a.runs, a.heldout)
+    else:
+        ok = report_checks(check, models, numbers, table, runs, groups, in_group, group_rate, group_time, centre,
+                           curve, pooled, chains_rate)
     if not a.no_plots:
         plots(a.out, check, models, numbers, table, runs, groups, in_group, group_rate, group_time, centre, curve,
               chains_rate)
@@ -165,15 +170,88 @@ def main():
 
 
 def report_checks(check, models, numbers, table, runs, groups, in_group, group_rate, group_time, centre, curve,
-                  pooled, chains_rate):
-    """The ramp's targets, each with its figure. Returns True when all hold."""
+                  pooled, chains_rate, lines=None):
+    """The ramp's targets, each with its figure. Returns True when all hold. Without `lines` it prints
+    them; with a list it adds ("check", name, good, figure) and ("detail", text) entries to it."""
     results = []
+    out = [] if lines is None else lines
 
     def verdict(name, good, figure):
         results.append(good)
-        print("  %-4s %-58s %s" % ("ok" if good else "FAIL", name, figure))
+        out.append(("check", name, good, figure))
 
-    print("\nchecks on the %s model:" % check)
+    def print(text):  # a line of detail under the checks
+        out.append(("detail", text))
+
+    ok = _checks(check, models, numbers, table, runs, groups, in_group, group_rate, group_time, centre, curve,
+                 pooled, chains_rate, verdict, print)
+    if lines is None:
+        builtins.print("\nchecks on the %s model:" % check)
+        for entry in out:
+            builtins.print(check_line(entry))
+    return ok
+
+
+def checks_of(check, table, models, runs):
+    """The checks of one set of runs, as report_checks lists them."""
+    numbers = sorted(n for n in table if any((m, n) in runs for m in models))
+    groups = sorted({(n - 1) // GROUP for n in numbers})
+    centre = {g: g * GROUP + GROUP / 2.0 + 0.5 for g in groups}
+
+    def pooled(m, levels):
+        out = []
+        for n in levels:
+            out += runs.get((m, n), [])
+        return out
+
+    def chains_rate(m, levels, k):
+        return rate(pooled(m, [n for n in levels if table[n]["chains"] == k]))
+
+    in_group = {g: [n for n in numbers if (n - 1) // GROUP == g] for g in groups}
+    group_rate = {m: {g: rate(pooled(m, in_group[g])) for g in groups} for m in models}
+    group_time = {m: {g: median_won(pooled(m, in_group[g])) for g in groups} for m in models}
+    curve = fit_curve([centre[g] for g in groups], [group_rate[check][g] for g in groups])
+    lines = []
+    ok = report_checks(check, models, numbers, table, runs, groups, in_group, group_rate, group_time, centre, curve,
+                       pooled, chains_rate, lines)
+    seeds = len({len(r) for r in runs.values()}) and max(len(r) for r in runs.values())
+    return ok, lines, seeds
+
+
+def side_by_side(check, table, tuning, heldout, tuning_name, heldout_name):
+    """The checks on the tuning seeds and on held-out seeds, one line each, then the held-out details."""
+    ok_t, lines_t, seeds_t = checks_of(check, table, tuning[0], tuning[1])
+    ok_h, lines_h, seeds_h = checks_of(check, table, heldout[0], heldout[1])
+    print("\nchecks on the %s model: tuning seeds (%s, %d games a level) | held-out seeds (%s, %d games a level)" % (
+        check, tuning_name, seeds_t, heldout_name, seeds_h))
+    held = {e[1]: e for e in lines_h if e[0] == "check"}
+    for e in lines_t:
+        if e[0] != "check":
+            continue
+        h = held.get(e[1])
+        print("  %-4s %-4s %-58s %-40s | %s" % ("ok" if e[2] else "FAIL", ("ok" if h[2] else "FAIL") if h else "-", e[1],
+                                               e[3][:40], h[3] if h else "-"))
+    print("\nheld-out details:")
+    for e in lines_h:
+        print(check_line(e))
+    return ok_t and ok_h
+
+
+def check_line(entry):
+    if entry[0] == "check":
+        return "  %-4s %-58s %s" % ("ok" if entry[2] else "FAIL", entry[1], entry[3])
+    return entry[1]
+
+
+def _checks(check, models, numbers, table, runs, groups, in_group, group_rate, group_time, centre, curve,
+            pooled, chains_rate, verdict, print):
+    results = []
+    _verdict = verdict
+
+    def verdict(name, good, figure):
+        results.append(good)
+        _verdict(name, good, figure)
+
     early = [n for n in numbers if n <= 100]
     if early:
         r = rate(pooled(check, early))
@@ -251,11 +329,92 @@ def report_checks(check, models, numbers, table, runs, groups, in_group, group_r
         lo, hi = min(times), max(times)
         verdict("median won level 1-4 minutes from level 70 on (groups of 20)", lo[0] >= 1 and hi[0] <= 4,
                 "%.2f (levels %d-) to %.2f (levels %d-)" % (lo[0], lo[1], hi[0], hi[1]))
+    # single levels against their neighbours (the same kind: rest or not, as many chains, within
+    # NEAR levels): more than 12 points off, beyond what the seeds' chance explains
+    table_rows = level_outliers(check, numbers, table, runs)
+    far = [o for o in table_rows if o["flag"]]
+    verdict("no level more than 12 points off its neighbours (beyond chance)", not far,
+            "%d flagged; %d more than 12 off by the figures alone, %.0f expected by chance" % (
+                len(far), sum(1 for o in table_rows if abs(o["off"]) > 12), sum(o["chance12"] for o in table_rows)))
+    for o in far:
+        print("        %d (%s%s, %d chain%s): %5.1f %% against %5.1f %% beside it (%+.1f)" % (
+            table[o["n"]]["id"], table[o["n"]]["design"], ", rest" if table[o["n"]]["rest"] else "",
+            table[o["n"]]["chains"], "" if table[o["n"]]["chains"] == 1 else "s", o["rate"], o["near"], o["off"]))
+    # a rest is easier than the ordinary levels beside it
+    harder = []
+    for n in numbers:
+        if not table[n]["rest"] or (check, n) not in runs:
+            continue
+        near = [k for k in numbers if abs(k - n) <= NEAR and not table[k]["rest"] and (check, k) in runs]
+        if near:
+            nr = rate(pooled(check, near))
+            rr = rate(runs[(check, n)])
+            m = len(runs[(check, n)])
+            p = max(0.05, min(0.95, nr / 100.0))
+            if rr < nr and (nr - rr) > 2.58 * 100 * (p * (1 - p) / m) ** 0.5:
+                harder.append((rr - nr, n, rr, nr))
+    verdict("every rest easier than the levels beside it (beyond chance)", not harder,
+            "%d harder%s" % (len(harder), (": " + ", ".join("%d %.0f %% against %.0f %%" % (table[n]["id"], rr, nr)
+                                                            for _, n, rr, nr in sorted(harder)[:8])) if harder else ""))
+    # no design drags: its levels' median won time against the levels beside them
+    slow = design_times(check, numbers, table, runs, pooled)
+    worst = max(slow, key=lambda x: x[1]) if slow else None
+    if worst:
+        verdict("every design's levels within 1.5 times their neighbours' time", worst[1] <= 1.5,
+                "worst %s %.2f times (%s)" % (worst[0], worst[1], ", ".join("%s %.2f" % (d, r) for d, r in
+                                                                          sorted(slow, key=lambda x: -x[1])[:4])))
     if "perfect" in models:
         lost = [n for n in numbers if any(not w for w, _ in runs.get(("perfect", n), []))]
         verdict("the perfect player wins every level", not lost,
                 "%d not won%s" % (len(lost), (": " + " ".join(str(table[n]["id"]) for n in lost[:20])) if lost else ""))
     return all(results)
+
+
+NEAR = 10         # levels either side that count as a level's neighbours
+
+
+def level_outliers(check, numbers, table, runs):
+    """Each level against the mean of its neighbours of the same kind. A level is flagged when it lies
+    more than 12 points off and the difference is beyond chance (two-sided, 1 %) for its number of
+    games. chance12 is the chance that a level as good as its neighbours lies 12 points off."""
+    import math
+    rows = []
+    for n in numbers:
+        r = runs.get((check, n))
+        if not r:
+            continue
+        t = table[n]
+        near = [k for k in numbers if k != n and abs(k - n) <= NEAR and table[k]["rest"] == t["rest"] and
+                table[k]["chains"] == t["chains"] and (check, k) in runs]
+        if not near:
+            continue
+        rates = [rate(runs[(check, k)]) for k in near]
+        nr = statistics.mean(rates)
+        lr = rate(r)
+        m = len(r)
+        p = max(0.05, min(0.95, nr / 100.0))
+        se = 100 * math.sqrt(p * (1 - p) / m * (1 + 1.0 / len(near)))
+        off = lr - nr
+        chance12 = math.erfc(12 / se / math.sqrt(2))
+        rows.append({"n": n, "rate": lr, "near": nr, "off": off, "se": se, "chance12": chance12,
+                     "flag": abs(off) > 12 and abs(off) > 2.58 * se})
+    return rows
+
+
+def design_times(check, numbers, table, runs, pooled):
+    """(design, how many times as long as the levels beside them its won levels take, median)."""
+    ratios = {}
+    for n in numbers:
+        r = runs.get((check, n))
+        if not r:
+            continue
+        t = table[n]
+        near = [k for k in numbers if k != n and abs(k - n) <= NEAR and table[k]["rest"] == t["rest"] and
+                table[k]["design"] != t["design"] and (check, k) in runs]
+        own, beside = median_won(r), median_won(pooled(check, near))
+        if own == own and beside == beside and beside > 0:
+            ratios.setdefault(t["design"], []).append(own / beside)
+    return [(d, statistics.median(v)) for d, v in ratios.items()]
 
 
 def plots(out, check, models, numbers, table, runs, groups, in_group, group_rate, group_time, centre, curve, chains_rate):

@@ -23,6 +23,10 @@ def main():
     ap.add_argument("--gain", type=float, default=0.8)
     ap.add_argument("--start", type=float, default=97.0, help="target win rate up to level 60")
     ap.add_argument("--end", type=float, default=55.0, help="target win rate at level 640 (rests aside)")
+    ap.add_argument("--levels", default="", help="runs.csv: also ease single levels far off their neighbours "
+                    "and shorten designs that drag (levelEase, designLength)")
+    ap.add_argument("--table", default="build/runtime/csv/section.csv")
+    ap.add_argument("--levels-only", action="store_true", help="with --levels: leave the ramp and the designs' ease")
     a = ap.parse_args()
 
     rows = [r for r in csv.DictReader(open(a.levels_csv)) if int(r["runs_" + a.model]) > 0]
@@ -30,6 +34,11 @@ def main():
         r["n"], r["w"], r["ch"] = int(r["level"]), float(r["winrate_" + a.model]), int(r["chains"])
         r["rest"] = r["rest"] == "1"
     c = json.load(open(a.campaign))
+    if a.levels_only:
+        tune_levels(a, c)
+        with open(a.campaign, "w") as f:
+            f.write(json.dumps(c, indent=1) + "\n")
+        return
 
     def target(n):
         return a.start if n <= 60 else a.start - (a.start - a.end) * (n - 60) / 580.0
@@ -77,6 +86,8 @@ def main():
                 val *= min(1.1, max(0.9, 1 + 0.003 * a.gain * (statistics.mean(w2) - statistics.mean(w1))))
             out.append([lv, round(val, 3)])
         two[key] = out
+    if a.levels:
+        tune_levels(a, c)
     with open(a.campaign, "w") as f:
         f.write(json.dumps(c, indent=1) + "\n")
 
@@ -87,6 +98,47 @@ def main():
             s * STAGE + 1, s * STAGE + STAGE, fmt([r["w"] for r in lv if not r["rest"]]), target(s * STAGE + 20),
             fmt([r["w"] for r in lv if not r["rest"] and r["ch"] == 1]),
             fmt([r["w"] for r in lv if not r["rest"] and r["ch"] == 2]), fmt([r["w"] for r in lv if r["rest"]])))
+
+
+def tune_levels(a, c):
+    """A single level more than 12 points off its neighbours of the same kind (and beyond chance at
+    5 %) moves its own ease by 0.4 % a point, at most 15 % a step; a rest is eased until it is at least
+    10 points easier than the levels beside it. A design whose won levels take more than 1.3 times as
+    long as their neighbours gets shorter chains (designLength: balls times L, speed over the root of
+    L, so that a level plays about as hard in less time)."""
+    import math
+    import os
+    import sys
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import report
+    table = report.read_table(a.table)
+    _, runs = report.read_runs(a.levels)
+    numbers = sorted(n for n in table if (a.model, n) in runs)
+    level_ease = c.setdefault("levelEase", {})
+    moved = []
+    for o in report.level_outliers(a.model, numbers, table, runs):
+        n = o["n"]
+        off = o["off"]
+        if table[n]["rest"]:
+            near = [k for k in numbers if abs(k - n) <= report.NEAR and not table[k]["rest"]]
+            nr = statistics.mean(report.rate(runs[(a.model, k)]) for k in near)
+            off = min(0.0, o["rate"] - min(100.0, nr + 10))
+            if off > -8:
+                continue
+        elif abs(off) <= 12 or abs(off) <= 1.96 * o["se"]:
+            continue
+        f = min(1.15, max(0.85, 1 + 0.004 * off))
+        old = level_ease.get(str(n), 1.0)
+        level_ease[str(n)] = round(min(1.8, max(0.5, old * f)), 3)
+        moved.append("%d %+.0f -> %.3f" % (table[n]["id"], off, level_ease[str(n)]))
+    c["levelEase"] = {k: level_ease[k] for k in sorted(level_ease, key=int)}
+    length = c.setdefault("designLength", {})
+    pooled = lambda m, lv: [x for k in lv for x in runs.get((m, k), [])]
+    for d, ratio in report.design_times(a.model, numbers, table, runs, pooled):
+        if ratio > 1.3:
+            length[d] = round(max(0.5, length.get(d, 1.0) * (1.2 / ratio) ** (2.0 / 3.0)), 3)
+            moved.append("%s %.2f times as long -> length %.3f" % (d, ratio, length[d]))
+    print("levels and designs: " + "; ".join(moved))
 
 
 if __name__ == "__main__":

@@ -82,6 +82,16 @@ def plan_levels(designs, campaign):
     for name in design_ease:
         if name not in by_name:
             raise TableError("campaign eases unknown design %s" % name)
+    # a design that drags gets shorter chains that push a little faster: about as hard, less long
+    design_length = campaign.get("designLength", {})
+    for name in design_length:
+        if name not in by_name:
+            raise TableError("campaign shortens unknown design %s" % name)
+    # a single level far off its neighbours (by level number)
+    level_ease = {int(k): v for k, v in campaign.get("levelEase", {}).items()}
+    for number in level_ease:
+        if not 1 <= number <= count:
+            raise TableError("campaign eases level %d outside 1..%d" % (number, count))
     # a new colour comes in over a stretch of levels: the ramp's fraction is the share of levels
     # that already have it (never a rest)
     blend = campaign.get("colourBlend", False)
@@ -120,11 +130,12 @@ def plan_levels(designs, campaign):
         # a breather every fifth level keeps the ramp from being a wall
         rest = number % rest_every == 0
         # some designs play harder than their figures say (tight bends, shooters far from the track)
-        ease = design_ease.get(name, 1.0)
+        ease = design_ease.get(name, 1.0) * level_ease.get(number, 1.0)
+        length = design_length.get(name, 1.0)
         # short paths (two-chain designs) roll slower, so the front ball is not at the end at once
         length_factor = max(0.6, min(1.25, steps / 2000.0))
-        speed = _ramp(r["speed"], number) * (rest_speed if rest else 1.0) * length_factor * ease
-        balls = _ramp(r["balls"], number) * (rest_balls if rest else 1.0) * ease
+        speed = _ramp(r["speed"], number) * (rest_speed if rest else 1.0) * length_factor * ease / length ** 0.5
+        balls = _ramp(r["balls"], number) * (rest_balls if rest else 1.0) * ease * length
         if chains == 2:
             speed *= _ramp(two["speed"], number)
             balls *= _ramp(two["balls"], number)
