@@ -22,6 +22,8 @@ HeadlessRun runHeadlessFrames(const LauncherOptions& o, const TouchScript& touch
     for (long i = 1; i <= run.frames; ++i) {
         const bool save = isFrameSaved(o, i, run.frames);
         d->setRenderer(save ? &surface.getRenderer() : nullptr);
+        for (const ScriptedResize& r : o.resizes)
+            if (r.frame == i && surface.setShownSize(r.width, r.height)) d->resizeFrame(float(r.width), float(r.height));
         touches.deliver(i, d);
         LoginScene::deliverHostEntries(step);
         d->mainLoop(step);

@@ -19,12 +19,14 @@ const char* launcherUsage() {
     return "usage: orbela [--headless] [--frames N] [--save-png FILE] [--save-every N DIR]\n"
            "              [--size WxH] [--level ID | --demo] [--touches FILE] [--seed N]\n"
            "              [--progression | --no-progression] [--frame-stats SECONDS]\n"
+           "              [--resize FRAME:WxH ...]\n"
            "  without --level or --demo the game starts at its loading screen\n"
            "  --progression: levels open one by one as they are won (kept in the profile)\n"
            "  headless runs draw only the frames they save: the last one (--save-png) and\n"
            "  every N-th (--save-every, as DIR/frame_NNNNNN.png)\n"
            "  --frame-stats: in a window, every SECONDS one line of the frames stepped, drawn\n"
-           "  and presented, and the game's own time per frame (median, 95th percentile, longest)\n";
+           "  and presented, and the game's own time per frame (median, 95th percentile, longest)\n"
+           "  --resize FRAME:WxH (headless, repeatable): the window takes that size at that frame\n";
 }
 
 LauncherOptions parseLauncherOptions(int argc, char** argv) {
@@ -66,6 +68,12 @@ LauncherOptions parseLauncherOptions(int argc, char** argv) {
         } else if (a == "--size") {
             if (std::sscanf(value(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0)
                 fail("--size takes WIDTHxHEIGHT in pixels");
+        } else if (a == "--resize") {
+            ScriptedResize r;
+            if (std::sscanf(value(), "%ld:%dx%d", &r.frame, &r.width, &r.height) != 3 || r.frame < 1 || r.width <= 0 ||
+                r.height <= 0)
+                fail("--resize takes FRAME:WIDTHxHEIGHT");
+            o.resizes.push_back(r);
         } else if (a == "--level") {
             if (!readLong(value(), n) || n < 1001 || n > 999999) fail("--level takes a level id such as 1001");
             o.level = static_cast<int>(n);

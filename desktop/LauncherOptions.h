@@ -2,6 +2,13 @@
 // The desktop program's command line. These are launcher options of the desktop build only: the game
 // itself takes no options.
 #include <string>
+#include <vector>
+
+// Headless: the window takes another size at the start of a frame, as a person dragging its edge.
+struct ScriptedResize {
+    long frame = 0;
+    int width = 0, height = 0;
+};
 
 struct LauncherOptions {
     bool headless = false;
@@ -16,6 +23,7 @@ struct LauncherOptions {
     std::string touches;   // a touch script to replay
     long seed = -1;        // a fixed seed for the random engine, so that a replay repeats
     double frameStats = 0;  // seconds between frame reports in a window (0: none)
+    std::vector<ScriptedResize> resizes;  // --resize FRAME:WxH, headless
     bool help = false;     // --help: print the usage and stop
     bool ok = true;
     std::string error;     // why ok is false

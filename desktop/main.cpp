@@ -111,7 +111,14 @@ void warnOfOtherDesign(const TouchScript& touches) {
 
 int runHeadless(const Options& o, const TouchScript& touches) {
     int w = o.width ? o.width : 1280, h = o.height ? o.height : 720;
-    auto surface = eng::HeadlessSurface::create(w, h);
+    // One surface that holds every size the window takes.
+    int mostW = w, mostH = h;
+    for (const ScriptedResize& r : o.resizes) {
+        mostW = std::max(mostW, r.width);
+        mostH = std::max(mostH, r.height);
+    }
+    auto surface = eng::HeadlessSurface::create(mostW, mostH);
+    if (surface) surface->setShownSize(w, h);
     if (!surface) return 1;
     eng::Director* d = eng::Director::getInstance();
     AppDelegate app;
@@ -120,7 +127,8 @@ int runHeadless(const Options& o, const TouchScript& touches) {
     warnOfOtherDesign(touches);
     const HeadlessRun run = runHeadlessFrames(o, touches, *surface);
     int rc = run.savesFailed ? 1 : 0;
-    std::printf("ORBELA: ran %ld frames headless (%dx%d), drew %ld", run.frames, w, h, run.drawn);
+    std::printf("ORBELA: ran %ld frames headless (%dx%d), drew %ld", run.frames, surface->getShownWidth(),
+                surface->getShownHeight(), run.drawn);
     if (run.drawn) std::printf(", %d draw calls in the last drawn", run.lastDrawCalls);
     std::printf("\n");
     if (o.saveEvery > 0) std::printf("ORBELA: saved every %ld-th frame into %s\n", o.saveEvery, o.saveDir.c_str());

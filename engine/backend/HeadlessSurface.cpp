@@ -26,7 +26,19 @@ std::unique_ptr<HeadlessSurface> HeadlessSurface::create(int w, int h) {
         return nullptr;
     }
     s->renderer_ = std::make_unique<SdlRenderer>(s->sdlRenderer_);
+    s->shownW_ = w;
+    s->shownH_ = h;
     return s;
+}
+
+bool HeadlessSurface::setShownSize(int w, int h) {
+    if (w <= 0 || h <= 0 || w > surface_->w || h > surface_->h) {
+        log("Headless: a %dx%d window does not fit the %dx%d surface", w, h, surface_->w, surface_->h);
+        return false;
+    }
+    shownW_ = w;
+    shownH_ = h;
+    return true;
 }
 
 HeadlessSurface::~HeadlessSurface() {
@@ -36,12 +48,12 @@ HeadlessSurface::~HeadlessSurface() {
 }
 
 Image HeadlessSurface::readPixels() const {
-    Image out(surface_->w, surface_->h);
+    Image out(shownW_, shownH_);
     SDL_LockSurface(surface_);
-    for (int y = 0; y < surface_->h; ++y)
-        std::memcpy(&out.pixels[static_cast<size_t>(y) * surface_->w * 4],
+    for (int y = 0; y < shownH_; ++y)
+        std::memcpy(&out.pixels[static_cast<size_t>(y) * shownW_ * 4],
                     static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
-                    static_cast<size_t>(surface_->w) * 4);
+                    static_cast<size_t>(shownW_) * 4);
     SDL_UnlockSurface(surface_);
     // The frame is opaque whatever alpha the blends left behind.
     for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;

@@ -18,6 +18,11 @@ public:
     ~HeadlessSurface();
 
     Renderer& getRenderer() { return *renderer_; }
+    // A window resized: frames are read and saved at w x h, the top-left part of the surface made at
+    // create (which must hold it; false and nothing changed otherwise). The uploads stay.
+    bool setShownSize(int w, int h);
+    int getShownWidth() const { return shownW_; }
+    int getShownHeight() const { return shownH_; }
     // The pixels drawn so far, rows from the top.
     Image readPixels() const;
     bool savePng(const std::string& path) const;
@@ -25,6 +30,7 @@ public:
 private:
     HeadlessSurface() = default;
     SDL_Surface* surface_ = nullptr;
+    int shownW_ = 0, shownH_ = 0;
     struct SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
 };

@@ -182,11 +182,15 @@ void Director::switchScene() {
         // The transition looks after the scene being left until it ends.
         t->setOutScene(running_ ? running_.get() : Scene::create());
         running_ = next;
+        if (designRule_) fitViewToRunningScene();
         running_->onEnter();
         return;
     }
     if (running_) exitScene(running_.get(), !onStack(running_.get()));
     running_ = next;
+    // A scene laid out for another window shape (built under a level that kept its own, or covered
+    // while the window changed) is laid out again before it enters.
+    if (designRule_) fitViewToRunningScene();
     enterScene(running_.get());
 }
 
@@ -215,15 +219,61 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 void Director::resizeFrame(float widthPixels, float heightPixels) {
     if (!running_ || widthPixels <= 0 || heightPixels <= 0) {
         setFrameSize(widthPixels, heightPixels);
+        if (designRule_ && widthPixels > 0 && heightPixels > 0) fitViewToRunningScene();
         return;
     }
     frameSize_ = {widthPixels, heightPixels};
     needsDrawing_ = true;
-    log("Director: the window is now %gx%g; the scene keeps its %gx%g layout, fitted whole", widthPixels,
-        heightPixels, winSize_.width, winSize_.height);
-    const float s = std::min(widthPixels / winSize_.width, heightPixels / winSize_.height);
+    fitViewToRunningScene();
+}
+
+namespace {
+// Every node of the tree, parents before their children; a handler may change the children.
+void tellViewResized(Node* node) {
+    RefPtr<Node> keep(node);
+    node->onViewResized();
+    const std::vector<Node*> children(node->getChildren().begin(), node->getChildren().end());
+    std::vector<RefPtr<Node>> held(children.begin(), children.end());
+    for (Node* child : children)
+        if (child->getParent() == node) tellViewResized(child);
+}
+}  // namespace
+
+void Director::fitViewToRunningScene() {
+    Scene* scene = getRunningScene();
+    if (designRule_ && (!scene || !scene->keepsLayoutOnResize())) {
+        const DesignChoice choice = designRule_(frameSize_);
+        if (choice.size.width > 0 && choice.size.height > 0) {
+            designSize_ = choice.size;
+            policy_ = choice.policy;
+        }
+        applyViewPolicy();
+        if (!scene) return;
+        const Size laidOut = scene->getContentSize();
+        if (laidOut.width == winSize_.width && laidOut.height == winSize_.height) return;
+        log("Director: the window is now %gx%g; the scene is laid out again at %gx%g", frameSize_.width,
+            frameSize_.height, winSize_.width, winSize_.height);
+        scene->setContentSize(winSize_);
+        tellViewResized(scene);
+        return;
+    }
+    if (!scene) {
+        applyViewPolicy();
+        return;
+    }
+    const Size laidOut = scene->getContentSize().width > 0 ? scene->getContentSize() : winSize_;
+    const float s = std::min(frameSize_.width / laidOut.width, frameSize_.height / laidOut.height);
+    const Vec2 offset{(frameSize_.width - s * laidOut.width) / 2, (frameSize_.height - s * laidOut.height) / 2};
+    if (laidOut.width == winSize_.width && laidOut.height == winSize_.height && s == scaleX_ && s == scaleY_ &&
+        offset.x == viewOffset_.x && offset.y == viewOffset_.y)
+        return;
+    log("Director: the window is now %gx%g; the scene keeps its %gx%g layout, fitted whole", frameSize_.width,
+        frameSize_.height, laidOut.width, laidOut.height);
+    winSize_ = laidOut;
     scaleX_ = scaleY_ = s;
-    viewOffset_ = {(widthPixels - s * winSize_.width) / 2, (heightPixels - s * winSize_.height) / 2};
+    viewOffset_ = offset;
+    // Its bars changed: whatever covers the whole window follows them.
+    tellViewResized(scene);
 }
 
 void Director::applyViewPolicy() {
@@ -392,6 +442,7 @@ void Director::endScenes() {
     frameSize_ = {1280, 720};
     designSize_ = {1280, 720};
     policy_ = ResolutionPolicy::FIXED_HEIGHT;
+    designRule_ = nullptr;
     applyViewPolicy();
 }
 

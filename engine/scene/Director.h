@@ -2,6 +2,7 @@
 // The engine's one singleton: it owns the scheduler, the action manager and the event dispatcher,
 // keeps the scene stack and the view, and runs one frame per mainLoop call.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,9 +98,20 @@ public:
 
     // --- view -----------------------------------------------------------------
     void setFrameSize(float widthPixels, float heightPixels);
-    // The window changed size under a running scene: the scene keeps its layout in design points and
-    // is scaled to fit the new window whole, centred, with bars where the shapes differ. Without a
-    // running scene it is setFrameSize.
+    // The design size and policy for a window of a given shape, as the game chooses them.
+    struct DesignChoice {
+        Size size;
+        ResolutionPolicy policy = ResolutionPolicy::FIXED_HEIGHT;
+    };
+    using DesignRule = std::function<DesignChoice(const Size& framePixels)>;
+    // With a rule, a resize (and a scene coming to the top) lays the running scene out again for the
+    // window's shape, unless the scene keeps its layout (Scene::setKeepsLayoutOnResize).
+    void setDesignRule(DesignRule rule) { designRule_ = std::move(rule); }
+    bool hasDesignRule() const { return bool(designRule_); }
+    // The window changed size under a running scene. A scene that keeps its layout, or any scene when
+    // there is no rule, keeps its size in design points and is scaled to fit the new window whole,
+    // centred, with bars where the shapes differ; any other gets the rule's design size for the new
+    // shape and every node in it hears onViewResized(). Without a running scene it is setFrameSize.
     void resizeFrame(float widthPixels, float heightPixels);
     const Size& getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -107,8 +119,10 @@ public:
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
     // The window in design points.
     Size getWinSize() const { return winSize_; }
-    Size getVisibleSize() const { return winSize_; }
-    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // The whole window in the running scene's points: the scene itself, and the bars beside it when it
+    // keeps its layout in a window of another shape (the origin is then below and left of 0, 0).
+    Size getVisibleSize() const { return {frameSize_.width / scaleX_, frameSize_.height / scaleY_}; }
+    Vec2 getVisibleOrigin() const { return {-viewOffset_.x / scaleX_, -viewOffset_.y / scaleY_}; }
     float getViewScaleX() const { return scaleX_; }
     float getViewScaleY() const { return scaleY_; }
     // Window pixels (origin top-left, y down) to design points (origin bottom-left, y up).
@@ -188,6 +202,8 @@ private:
         Vec2 location;
     };
     void applyViewPolicy();
+    // Sets the view for the running scene and the frame as they are now (see resizeFrame).
+    void fitViewToRunningScene();
     void dispatchQueuedInput();
     void switchScene();
     void enterScene(Scene* scene);
@@ -216,6 +232,7 @@ private:
     Size winSize_{1280, 720};
     float scaleX_ = 1, scaleY_ = 1;
     Vec2 viewOffset_{0, 0};  // window pixels left of and below the scene (the bars), after a resize
+    DesignRule designRule_;
 
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;

@@ -149,6 +149,9 @@ public:
     void unscheduleUpdate();
     bool isUpdateScheduled() const;
     virtual void update(float dt) {}
+    // The window in design points changed under the running scene (Director::resizeFrame): every node
+    // of it hears this, parents first. A node placed against the window's edges places itself again.
+    virtual void onViewResized() {}
     using JobCallback = std::function<void(float)>;
     // interval 0 = every frame; repeat = extra runs after the first (kRepeatForever for no end).
     static constexpr unsigned kRepeatForever = 0xffffffffu;

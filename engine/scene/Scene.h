@@ -13,6 +13,12 @@ public:
 
     Camera* getDefaultCamera() const { return camera_.get(); }
 
+    // Its content size is the window in design points it was laid out for. A scene that keeps its
+    // layout (a level in play: its chains lie where they lie) is fitted whole into a window of another
+    // shape, with bars; any other is laid out again for the new shape (Director::resizeFrame).
+    void setKeepsLayoutOnResize(bool keeps) { keepsLayout_ = keeps; }
+    bool keepsLayoutOnResize() const { return keepsLayout_; }
+
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
@@ -24,6 +30,7 @@ protected:
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&...);
     RefPtr<Camera> camera_;
+    bool keepsLayout_ = false;
 };
 
 }  // namespace eng

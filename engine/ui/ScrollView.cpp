@@ -177,6 +177,16 @@ void ScrollView::handleRelease() {
     dragging_ = false;
     inertia_ = fling;
     if (!fling) velocity_ = {};
+    if (fling && maxFlick_ > 0) {
+        // A glide of speed v decaying each 1/60 s step covers v * dt / (1 - e^(-decay * dt)).
+        const Vec2 m = axisMask();
+        const Vec2 travel = lastTouch_ - pressStart_;
+        const float left = std::max(0.0f, maxFlick_ - Vec2(travel.x * m.x, travel.y * m.y).length());
+        const float dt = 1.0f / 60.0f;
+        const float fastest = left * (1 - std::exp(-kInertiaDecay * dt)) / dt;
+        const float speed = velocity_.length();
+        if (speed > fastest) velocity_ = velocity_ * (fastest / speed);
+    }
 }
 
 bool ScrollView::onTouchBegan(Touch* touch) {
@@ -270,6 +280,7 @@ void ScrollView::copySpecialProperties(const Widget* model) {
     if (!m) return;
     direction_ = m->direction_;
     inertiaEnabled_ = m->inertiaEnabled_;
+    maxFlick_ = m->maxFlick_;
     scrollBarEnabled_ = m->scrollBarEnabled_;
     inner_->setContentSize(m->inner_->getContentSize());
     inner_->setPosition(m->inner_->getPosition());

@@ -42,6 +42,10 @@ public:
 
     void setInertiaScrollEnabled(bool enabled) { inertiaEnabled_ = enabled; }
     bool isInertiaScrollEnabled() const { return inertiaEnabled_; }
+    // The farthest one flick moves the content, the finger's drag and the glide after it together, in
+    // points (0: as far as its speed takes it). A longer drag moves on with the finger, with no glide.
+    void setMaxFlickDistance(float points) { maxFlick_ = points; }
+    float getMaxFlickDistance() const { return maxFlick_; }
     void setScrollBarEnabled(bool enabled) { scrollBarEnabled_ = enabled; }
     bool isScrollBarEnabled() const { return scrollBarEnabled_; }
 
@@ -92,6 +96,7 @@ protected:
     Layout* inner_ = nullptr;  // a child
     Direction direction_ = Direction::VERTICAL;
     bool inertiaEnabled_ = true;
+    float maxFlick_ = 0;
     bool scrollBarEnabled_ = true;
     ccScrollViewCallback scrollCallback_;
 

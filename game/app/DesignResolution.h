@@ -10,5 +10,6 @@ struct DesignResolution {
 };
 
 DesignResolution designResolutionFor(float frameWidth, float frameHeight);
-// Sets the frame size and the design resolution of the rule on the director.
+// Sets the frame size and the design resolution of the rule on the director, and the rule itself for
+// the resizes to come.
 void applyDesignResolution(eng::Director* director, float frameWidth, float frameHeight);

@@ -47,6 +47,8 @@ eng::Scene* GameScene::createScene(int levelId) {
     GameScene* layer = create(levelId);
     if (!layer) return nullptr;
     eng::Scene* scene = eng::Scene::create();
+    // The chains lie where they lie: a resize fits the field whole into the window, with bars.
+    scene->setKeepsLayoutOnResize(true);
     scene->addChild(layer);
     return scene;
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/WindowCover.h"
 #include "game/popup/PopupTexts.h"
 
 eng::ui::Widget* seek(eng::Node* root, const char* name) { return eng::ui::Helper::seekWidgetByName(root, name); }
@@ -17,9 +18,14 @@ bool PopupFrame::open(eng::Node* popup, const PopupStyle& s, std::function<void(
     if (*s.name) popup->setName(s.name);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
 
-    mask = eng::ui::Layout::create();
-    mask->setContentSize(win);
-    mask->setPosition(popup->convertToNodeSpace(eng::Vec2(0, 0)));
+    // The veil covers the whole window, the bars beside a level included, and follows a resize; the
+    // dialog keeps to the window's centre.
+    auto* cover = eng::ui::WindowCover::create();
+    mask = cover;
+    popup->addChild(mask);
+    cover->fitToWindow();
+    centre_ = eng::Vec2(win.width * 0.5f, win.height * 0.5f);
+    cover->onWindowResized = [this] { recentre(); };
     mask->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::SOLID);
     mask->setBackGroundColor(eng::Color3B(0, 0, 0));
     mask->setOpacity(0);
@@ -29,7 +35,6 @@ bool PopupFrame::open(eng::Node* popup, const PopupStyle& s, std::function<void(
         mask->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
             if (type == eng::ui::Widget::TouchEventType::ENDED && onMaskReleased) onMaskReleased();
         });
-    popup->addChild(mask);
     mask->runAction(eng::FadeTo::create(s.maskFade, s.maskOpacity));
 
     root = eng::ui::LayoutReader::createNode(s.layout);
@@ -84,4 +89,13 @@ void PopupFrame::close() {
     moving->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::MoveTo::create(0.5f, eng::Vec2(win.width * 0.5f, -h / 2))),
                                           eng::CallFunc::create([popup] { popup->removeFromParent(); })));
     if (style->fadeMaskOnClose && mask) mask->runAction(eng::FadeOut::create(0.2f));
+}
+
+void PopupFrame::recentre() {
+    if (!root) return;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 centre(win.width * 0.5f, win.height * 0.5f);
+    eng::Node* moving = style && style->panelMoves && panel ? static_cast<eng::Node*>(panel) : root;
+    moving->setPosition(moving->getPosition() + (centre - centre_));
+    centre_ = centre;
 }

@@ -3,6 +3,8 @@
 // centre with its panel picture, the opening animation, and the closing drop that removes the popup.
 #include <functional>
 
+#include "engine/base/Geometry.h"
+
 #include "game/popup/PopupStyle.h"
 
 namespace eng {
@@ -28,6 +30,8 @@ public:
     // The closing drop; then owner leaves its parent. A second call restarts nothing.
     void close();
     bool isClosing() const { return closing_; }
+    // The window changed shape: the dialog moves with the window's centre (the mask refits itself).
+    void recentre();
 
     // Called for a touch released on the mask of a popup whose mask closes it.
     std::function<void()> onMaskReleased;
@@ -40,6 +44,7 @@ public:
 
 private:
     bool closing_ = false;
+    eng::Vec2 centre_;  // the window centre the dialog stands on
 };
 
 // Looks a widget up by name anywhere under root.

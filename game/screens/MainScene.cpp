@@ -76,10 +76,7 @@ bool MainScene::init() {
     addChild(root_);
     placeHeader();
 
-    const eng::Size win = winSize();
     return_ = eng::ui::Button::create("return_button.png", "", "", TextureResType::PLIST);
-    const eng::Size rs = return_->getContentSize();
-    return_->setPosition({rs.width / 2 + 20, win.height - rs.height / 2 + 3});
     return_->setScale(0.85f);
     return_->setVisible(true);
     return_->addTouchEventListener([this](eng::Ref* s, TouchEventType t) { returnTouchDowm(s, t); });
@@ -87,6 +84,7 @@ bool MainScene::init() {
 
     buildStrip();
     placeLevels();
+    fitToWindow();
 
     keyListener_ = eng::EventListenerKeyboard::create();
     keyListener_->onKeyReleased = [this](int code) { onKeyReleased(code); };
@@ -105,10 +103,6 @@ void MainScene::placeHeader() {
         eng::log("MainScene: the layout has no header");
         return;
     }
-    const eng::Size win = winSize();
-    const eng::Size hs = head->getContentSize();
-    head->setPosition(root_->convertToNodeSpace({win.width / 2 - hs.width / 2, win.height - hs.height}));
-
     eng::Node* level = seek(head, "level");
     eng::Node* gold = seek(head, "gold");
     eng::Node* love = seek(head, "love");
@@ -176,10 +170,10 @@ eng::Vec2 MainScene::getLovePos() const {
 // --- the strip of pages ----------------------------------------------------------------------------
 
 // Pages may be stored smaller than they show (to keep 36 of them in a small texture budget): each
-// is scaled up to the page height, and what sits on it is scaled back down.
+// is scaled up to the window's height, and what sits on it is scaled back down.
 float MainScene::pageScale(const eng::Node* picture) const {
     const float h = picture ? picture->getContentSize().height : 0;
-    return h > 0 ? kPageHeight / h : 1.0f;
+    return h > 0 ? winSize().height / h : 1.0f;
 }
 
 void MainScene::buildStrip() {
@@ -262,11 +256,10 @@ void MainScene::placeLevels() {
         button->addTouchEventListener([this](eng::Ref* s, TouchEventType t) { startTouchDowm(s, t); });
         if (!r->buttonImage.empty()) button->loadTextureNormal(r->buttonImage, TextureResType::PLIST);
 
-        const float scale = pageScale(picture);
-        const float shownHeight = picture->getContentSize().height * scale;
-        if (r->buttonPos.size() >= 2)
-            button->setPosition(eng::Vec2(r->buttonPos[0], r->buttonPos[1] + (shownHeight - kPageHeight) / 2) / scale);
-        button->setScale(1.0f / scale);
+        // The road is drawn for a page kPageHeight high: its points lie in the picture in proportion.
+        const float perPoint = picture->getContentSize().height / kPageHeight;
+        if (r->buttonPos.size() >= 2) button->setPosition(eng::Vec2(r->buttonPos[0], r->buttonPos[1]) * perPoint);
+        button->setScale(1.0f / pageScale(picture));
         picture->addChild(button, button->getLocalZOrder());
         button->setBright(id == kFirstLevel || player->isMapUnlock(id));
     }
@@ -296,6 +289,52 @@ float MainScene::caculataItemPrecentInList(eng::ui::ListView* list, int levelId)
     if (scrollable <= 0) return 0;
     return std::min(scrollable, offset) / scrollable * 100.0f;
 }
+
+// --- the window's shape ----------------------------------------------------------------------------
+
+void MainScene::fitToWindow() {
+    const eng::Size win = winSize();
+    if (eng::ui::Widget* head = root_ ? seek(root_, "head") : nullptr) {
+        // The header's board spans the window; its three parts keep their places about its middle.
+        static constexpr const char* kParts[] = {"level", "gold", "love"};
+        const float laidOut = head->getContentSize().width;
+        head->ignoreContentAdaptWithSize(false);
+        head->setContentSize({win.width, head->getContentSize().height});
+        const float shift = (win.width - laidOut) / 2;
+        for (const char* name : kParts)
+            if (eng::Node* part = seek(head, name)) part->setPositionX(part->getPositionX() + shift);
+        head->setPosition(root_->convertToNodeSpace({0, win.height - head->getContentSize().height}));
+    }
+    if (return_) {
+        const eng::Size rs = return_->getContentSize();
+        return_->setPosition({rs.width / 2 + 20, win.height - rs.height / 2 + 3});
+    }
+    if (!list_) return;
+    // The stretch of road in the middle of the window before stays there; a strip at one of its ends
+    // stays at that end.
+    const float oldWidth = list_->getContentSize().width;
+    const float scrolled = -list_->getInnerContainerPosition().x;
+    const bool atStart = scrolled < 0.5f, atEnd = totalWidth_ - oldWidth - scrolled < 0.5f;
+    const float middle = totalWidth_ > 0 ? (scrolled + oldWidth / 2) / totalWidth_ : 0;
+    list_->setContentSize(win);
+    totalWidth_ = 0;
+    for (eng::ui::Widget* picture : list_->getItems()) {
+        const float scale = pageScale(picture);
+        picture->setScale(scale);
+        for (eng::Node* button : picture->getChildren()) button->setScale(1.0f / scale);
+        totalWidth_ += picture->getBoundingBox().size.width;
+    }
+    list_->doLayout();
+    if (eng::Node* first = page(1)) list_->setMaxFlickDistance(kMaxFlickPages * first->getBoundingBox().size.width);
+    const float scrollable = totalWidth_ - win.width;
+    if (scrollable <= 0) return;
+    if (atStart || atEnd)
+        list_->jumpToPercentHorizontal(atStart ? 0 : 100);
+    else
+        list_->jumpToPercentHorizontal(std::clamp((middle * totalWidth_ - win.width / 2) / scrollable, 0.0f, 1.0f) * 100);
+}
+
+void MainScene::onViewResized() { fitToWindow(); }
 
 // --- touches and keys ------------------------------------------------------------------------------
 

@@ -26,7 +26,8 @@ public:
     using TouchEventType = eng::ui::Widget::TouchEventType;
     using TextureResType = eng::ui::Widget::TextureResType;
     static constexpr int kPages = 36;
-    static constexpr float kPageHeight = 720.0f;   // a page's height in design points
+    static constexpr float kPageHeight = 720.0f;   // the height the pages' roads are laid out for
+    static constexpr float kMaxFlickPages = 2.0f;  // one flick moves the map at most this many pages
     static constexpr float kPassWidth = 80.0f;     // a level number wider than this is squeezed
     static constexpr float kHeartFlight = 1.0f;
 
@@ -54,6 +55,9 @@ public:
     void onKeyReleased(int keyCode);
 
     void onEnter() override;
+    // The window changed shape: the header spans it, the map fills it, the same stretch of road
+    // stays in the middle.
+    void onViewResized() override;
     // Once a second: the home screen beneath stands still, so this screen drives its lives clock.
     void tickLives(float dt);
 
@@ -80,6 +84,7 @@ protected:
 
 private:
     void placeHeader();
+    void fitToWindow();
     void buildStrip();
     void placeLevels();
     void spendLife(int levelId);

@@ -16,6 +16,9 @@ HEADER = 96          # the header covers the top band of the screen
 BUTTON_HALF = 44     # half the level button's size ("sectionbutton1.png" is 88 x 88)
 MIN_GAP = 100        # centre to centre: two buttons and a little air between them
 EDGE = 62            # buttons keep this far from a page's left and right edges
+FIRST_ROOM = 150     # level 1 stands this far from the strip's left edge, clear of it and its marker
+END_ROOM = 250       # the last level keeps this far from the strip's right edge: the road's end is there
+ROAD_END = PAGES * PAGE_W - END_ROOM + 110  # gx where the road stops, at its end mark
 TURNS_PER_PAGE = 6
 LOW, HIGH = 128, 540  # the turns' heights before jitter
 STEP = 2.0           # sample spacing along the road
@@ -65,10 +68,23 @@ def _sample(first, last):
 
 
 def road():
-    """The whole road as points about STEP apart along it, in strip coordinates (gx, y), y up."""
+    """The whole road as points about STEP apart along it, in strip coordinates (gx, y), y up; it stops
+    at ROAD_END, a little past the last level."""
     if "road" not in _CACHE:
-        _CACHE["road"] = _sample(1, len(_turns()) + 1)
+        _CACHE["road"] = [p for p in _sample(1, len(_turns()) + 1) if p[0] <= ROAD_END]
     return _CACHE["road"]
+
+
+def road_end():
+    """The road's last point (gx, y), where the end mark stands."""
+    return road()[-1]
+
+
+def button_bounds(page):
+    """The x range (page coordinates) the page's buttons keep to."""
+    left = FIRST_ROOM if page == 1 else EDGE
+    right = PAGE_W - (END_ROOM if page == PAGES else EDGE)
+    return left, right
 
 
 def page_road(page, margin=0.0):
@@ -95,7 +111,8 @@ def _greedy(pts, gap, start=0):
 def page_buttons(page, n):
     """n button centres along the page's stretch of road, in page coordinates (ints): as far apart
     as the road allows, the spare road shared out before the first and after the last."""
-    pts = page_road(page, EDGE)
+    left, right = button_bounds(page)
+    pts = [p for p in page_road(page) if left <= p[0] <= right]
     if n <= 0:
         return []
     lo, hi = 0.0, 400.0

@@ -361,6 +361,25 @@ def road_shapes(x0, x1):
                    stroke_dasharray="14 18", stroke_dashoffset=k.f(-ROAD.arc[i0] % 32))]
 
 
+def end_mark(x0):
+    """The road's end past the last level: a round plate where the road stops, a gold star on it and a
+    pennant on a pole, so the journey visibly ends there."""
+    gx, gy = maptrail.road_end()
+    x, y = gx - x0, sy(gy)
+    if not -120 <= x <= PW + 120:
+        return []
+    star = " ".join("%s,%s" % (k.f(px), k.f(py)) for px, py in k.star_points(x, y - 2, 26, 11))
+    return [k.ellipse(x + 4, y + 8, 46, 20, fill="#000000", fill_opacity=0.3),
+            k.ellipse(x, y, 46, 22, fill="#6a4226"),
+            k.ellipse(x, y - 3, 40, 18, fill="#f4e3b8"),
+            k.path("M" + star, fill="#ffd257", stroke="#8a5a12", stroke_width=3, stroke_linejoin="round"),
+            k.rect(x + 30, y - 110, 6, 108, rx=3, fill="#5a3a2a", stroke=INK, stroke_width=2),
+            k.path("M%s,%s L%s,%s L%s,%s Z" % (k.f(x + 36), k.f(y - 108), k.f(x + 92), k.f(y - 90), k.f(x + 36),
+                                            k.f(y - 72)), fill="#e8415a", stroke=INK, stroke_width=3,
+                   stroke_linejoin="round"),
+            k.circle(x + 33, y - 112, 6, fill="#ffd257", stroke=INK, stroke_width=2)]
+
+
 def page(p):
     x0 = (p - 1) * PW
     x1 = x0 + PW
@@ -384,6 +403,7 @@ def page(p):
         else:
             body.append(k.group(items))
     body += road_shapes(x0, x1)
+    body += end_mark(x0)
     # darker bands top and bottom that frame the map without marking the joins
     body.append(k.rect(-2, 0, PW + 4, PH, fill=s.linear([(0, "#000000", 0.28), (0.16, "#000000", 0),
                                                                 (0.86, "#000000", 0), (1, "#000000", 0.3)],

@@ -281,7 +281,7 @@ TEST_F(LevelSelect, TheReturnButtonAndTheBackKeyGoHome) {
     EXPECT_EQ(running(), home);
 }
 
-TEST_F(LevelSelect, OnATwoToOneWindowTheHeaderIsCentredAndTheMapFillsTheWidth) {
+TEST_F(LevelSelect, OnATwoToOneWindowTheHeaderSpansItAndTheMapFillsTheWidth) {
     // A wide window (2340 x 1080 on a phone) keeps 720 points of height: 1560 wide.
     director->setFrameSize(1560, 720);
     director->setDesignResolutionSize(1560, 720, eng::ResolutionPolicy::FIXED_HEIGHT);
