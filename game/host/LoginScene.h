@@ -45,6 +45,8 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    // The window changed shape: the screen is laid out again for it (LoginSceneWindow.cpp).
+    void onViewResized() override;
 
     // Refreshers the popups and the host bridge call.
     void updataGold() override;

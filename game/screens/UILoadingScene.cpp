@@ -92,21 +92,12 @@ void UILoadingScene::InitNode() {
     background_->setPosition(eng::Vec2(win.width / 2, win.height / 2));
     addChild(background_);
     const eng::Size size = background_->getContentSize();
-    if (size.width > 0 && win.width > size.width) {
-        // A window wider than the picture: a copy stretched to its width stands in for it, as on
-        // the home screen, while the bar stays the picture's child at its own size.
-        auto* wide = eng::ui::ImageView::create("temp/loading.jpg");
-        wide->setName("wideback");
-        wide->setScale(win.width / size.width, 1.0f);
-        wide->setPosition(eng::Vec2(size.width / 2, size.height / 2));
-        background_->addChild(wide, -1);
-        background_->setCascadeOpacityEnabled(false);
-        background_->setOpacity(0);
-    }
+    fitWideCopy();
 
     progressFrame_ = eng::ui::ImageView::create("temp/loadingPro.png");
     progressFrame_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    progressFrame_->setPosition(eng::Vec2(size.width / 2, 270));
+    // Below the picture's chain of balls, clear of its lowest dip.
+    progressFrame_->setPosition(eng::Vec2(size.width / 2, kBarHeight));
     background_->addChild(progressFrame_);
     const eng::Size frame = progressFrame_->getContentSize();
 
@@ -119,6 +110,35 @@ void UILoadingScene::InitNode() {
     shine->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     shine->setPosition(eng::Vec2(frame.width / 2, frame.height / 2));
     progressFrame_->addChild(shine);
+}
+
+// A window wider than the picture: a copy stretched to its width stands in for it, as on the home
+// screen, while the bar stays the picture's child at its own size.
+void UILoadingScene::fitWideCopy() {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Size size = background_->getContentSize();
+    eng::Node* wide = background_->getChildByName("wideback");
+    if (size.width > 0 && win.width > size.width) {
+        if (!wide) {
+            wide = eng::ui::ImageView::create("temp/loading.jpg");
+            wide->setName("wideback");
+            wide->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+            background_->addChild(wide, -1);
+        }
+        wide->setScale(win.width / size.width, 1.0f);
+        background_->setCascadeOpacityEnabled(false);
+        background_->setOpacity(0);
+    } else if (wide) {
+        wide->removeFromParent();
+        background_->setOpacity(255);
+    }
+}
+
+void UILoadingScene::onViewResized() {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    if (!background_ || handingOver_) return;
+    background_->setPosition(eng::Vec2(win.width / 2, win.height / 2));
+    fitWideCopy();
 }
 
 void UILoadingScene::LoadRes() {

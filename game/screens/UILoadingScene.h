@@ -22,6 +22,8 @@ public:
     void InitNode();
     void LoadRes();
     void update(float dt) override;
+    // The window changed shape: the picture stays centred and, on a wide window, stretched across it.
+    void onViewResized() override;
 
     // What LoadRes loads, in its order.
     static const std::vector<std::string>& musicFiles();
@@ -39,6 +41,8 @@ protected:
     friend T* eng::createAutoreleased(A&&...);
 
 private:
+    static constexpr float kBarHeight = 200;  // the bar's centre above the picture's bottom edge
+    void fitWideCopy();
     eng::ui::ImageView* background_ = nullptr;
     eng::ui::ImageView* progressFrame_ = nullptr;
     eng::ui::LoadingBar* bar_ = nullptr;

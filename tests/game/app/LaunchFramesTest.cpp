@@ -51,8 +51,9 @@ TEST_F(LaunchFrames, TheLoadingBarIsHalfFullAfterTwoSeconds) {
     director->runWithScene(loading);
     stepper.step(119);
     const eng::Image image = frame("loading");
-    // The bar runs 600 points across the middle at y 150: filled on the left, dark on the right.
-    const eng::Color4B filled = at(image, 420, 150), empty = at(image, 880, 150);
+    // The bar runs 600 points across the middle at y 80, under the picture's chain of balls: filled on
+    // the left, dark on the right.
+    const eng::Color4B filled = at(image, 420, 80), empty = at(image, 880, 80);
     EXPECT_GT(filled.r, 200) << "the warm fill";
     EXPECT_GT(lightness(filled), lightness(empty) + 200) << "the dark rest of the track";
 }
@@ -91,6 +92,49 @@ TEST_F(LaunchFrames, ATwoToOneWindowStretchesTheHomePictureToItsEdges) {
     EXPECT_FLOAT_EQ(wide->getScaleX(), 1440 / 1280.0f);
     EXPECT_EQ(widget(h, "back")->getOpacity(), 0) << "only the copy draws";
     EXPECT_TRUE(widget(h, "start")->isVisible());
+}
+
+TEST_F(LaunchFrames, TheHomeScreenIsLaidOutAgainWhenTheWindowChangesShape) {
+    // One surface for every shape; each frame is read at the window's size.
+    surface = eng::HeadlessSurface::create(1600, 1200);
+    ASSERT_NE(surface, nullptr);
+    applyDesignResolution(director, 1280, 720);
+    LoginScene* h = home();
+    ASSERT_NE(h, nullptr);
+    stepper.stepSeconds(0.5);
+    struct Shape {
+        const char* name;
+        int w, h;
+        float winW, winH;
+        bool wide;
+    } shapes[] = {{"2x1", 1440, 720, 1440, 720, true}, {"4x3", 1024, 768, 1280, 960, false}, {"16x9", 1280, 720, 1280, 720, false}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        surface->setShownSize(s.w, s.h);
+        director->resizeFrame(float(s.w), float(s.h));
+        stepper.step(1);
+        ASSERT_FLOAT_EQ(director->getWinSize().width, s.winW);
+        ASSERT_FLOAT_EQ(director->getWinSize().height, s.winH);
+        eng::ui::Widget* back = widget(h, "back");
+        const eng::Vec2 low = back->convertToWorldSpace(eng::Vec2());
+        EXPECT_NEAR(low.x + back->getContentSize().width / 2, s.winW / 2, 0.5f) << "the picture stays centred";
+        EXPECT_NEAR(low.y + back->getContentSize().height / 2, s.winH / 2, 0.5f);
+        EXPECT_EQ(widget(back, "wideback") != nullptr, s.wide);
+        EXPECT_EQ(back->getOpacity(), s.wide ? 0 : 255);
+        // The header keeps to the top, the bottom bar to the right edge, the menu to mid-height.
+        eng::ui::Widget* head = widget(h, "head");
+        const eng::Vec2 top = head->convertToWorldSpace(eng::Vec2(head->getContentSize().width, head->getContentSize().height));
+        EXPECT_NEAR(top.y, s.winH, 0.5f);
+        EXPECT_NEAR(top.x, s.winW - 100, 0.5f);
+        eng::ui::Widget* bar = widget(h, "buttom");
+        EXPECT_NEAR(bar->convertToWorldSpace(eng::Vec2(bar->getContentSize().width, 0)).x, s.winW, 0.5f);
+        EXPECT_NEAR(widget(h, "Image_7")->convertToWorldSpaceAR(eng::Vec2()).y, s.winH / 2, 0.5f);
+        const eng::Image image = frame(std::string("shape_home_") + s.name);
+        ASSERT_EQ(image.width, s.w);
+        // No black band at any edge.
+        for (int x : {2, s.w / 2, s.w - 3})
+            for (int y : {2, s.h - 3}) EXPECT_GT(lightness(at(image, x, y)), 40) << x << "," << y;
+    }
 }
 
 TEST_F(LaunchFrames, ASixteenByNineWindowShowsThePictureItself) {
