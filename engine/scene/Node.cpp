@@ -427,11 +427,45 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     AffineTransform world = parentToWorld * getNodeToParentTransform();
     if (groupsAdditive_) renderer.beginAdditiveGroup();
     std::size_t i = 0;
+    auto shown = [this, &world](const Node* c) {
+        if (!culls_) return true;
+        const Rect box = c->getSubtreeWorldBounds(world);
+        // A subtree with no size anywhere (a lone emitter) cannot be judged: it draws.
+        return box.size.width <= 0 || box.size.height <= 0 || box.intersectsRect(cullRect_);
+    };
     // Children may not leave the tree while drawing, so the plain list is safe here.
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+        if (shown(children_[i])) children_[i]->visit(renderer, world);
     draw(renderer, world);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+    for (; i < children_.size(); ++i)
+        if (shown(children_[i])) children_[i]->visit(renderer, world);
     if (groupsAdditive_) renderer.endAdditiveGroup();
+}
+
+void Node::setChildCullRect(const Rect* worldRect) {
+    culls_ = worldRect != nullptr;
+    if (worldRect) cullRect_ = *worldRect;
+}
+
+Rect Node::getSubtreeWorldBounds(const AffineTransform& parentToWorld) const {
+    if (!visible_) return {};
+    const AffineTransform world = parentToWorld * getNodeToParentTransform();
+    Rect box;
+    bool any = false;
+    auto add = [&box, &any](const Rect& r) {
+        if (r.size.width <= 0 || r.size.height <= 0) return;
+        if (!any) {
+            box = r;
+            any = true;
+            return;
+        }
+        const float x0 = std::min(box.getMinX(), r.getMinX()), y0 = std::min(box.getMinY(), r.getMinY());
+        const float x1 = std::max(box.getMaxX(), r.getMaxX()), y1 = std::max(box.getMaxY(), r.getMaxY());
+        box = Rect(x0, y0, x1 - x0, y1 - y0);
+    };
+    add(world.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height)));
+    for (const Node* c : children_) add(c->getSubtreeWorldBounds(world));
+    return box;
 }
 
 }  // namespace eng

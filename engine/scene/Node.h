@@ -186,6 +186,11 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     // Draws this node alone with its world transform; nodes without a picture draw nothing.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
+    // Children whose subtree lies wholly outside this world rectangle are not visited (a scrolled
+    // strip's far pages); null draws every child.
+    void setChildCullRect(const Rect* worldRect);
+    // The world box of this node's content and its visible descendants' (empty when none has a size).
+    Rect getSubtreeWorldBounds(const AffineTransform& parentToWorld) const;
     // Order of arrival in the tree; used to keep equal z-orders stable and for touch priority.
     std::uint64_t getOrderOfArrival() const { return orderOfArrival_; }
 
@@ -218,6 +223,8 @@ protected:
     float rotation_ = 0;
     bool visible_ = true;
     bool groupsAdditive_ = false;
+    bool culls_ = false;
+    Rect cullRect_;
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
     Color3B color_, displayedColor_;
     bool cascadeOpacity_ = false, cascadeColor_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/Director.h"
+
 namespace eng::ui {
 
 namespace {
@@ -243,6 +245,18 @@ void ScrollView::update(float dt) {
             velocity_ = {};
         }
     }
+}
+
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (isVisible() && inner_) {
+        const AffineTransform world = parentToWorld * getNodeToParentTransform();
+        // Unclipped, an item may show beyond the view, but never beyond the window.
+        const Size win = Director::getInstance()->getWinSize();
+        const Rect view = clipping_ ? world.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height))
+                                    : Rect(0, 0, win.width, win.height);
+        inner_->setChildCullRect(&view);
+    }
+    Layout::visit(renderer, parentToWorld);
 }
 
 void ScrollView::draw(Renderer& renderer, const AffineTransform& t) {

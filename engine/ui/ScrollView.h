@@ -63,6 +63,8 @@ public:
     void update(float dt) override;
     void onEnter() override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    // Items of the inner container wholly outside the view are not drawn.
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
     std::string getDescription() const override { return "ScrollView"; }
 
 protected:

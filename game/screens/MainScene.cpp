@@ -10,6 +10,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -33,6 +35,10 @@
 
 namespace {
 constexpr const char* kLayout = "Ui/UIMainScene_1.csb";
+// The level numbers' digits join the sheet of the buttons, the locks and the marker, so the whole
+// road draws in one run instead of a switch of pictures at every button.
+constexpr const char* kDigits = "temp/mapnum.png";
+constexpr const char* kButtonFrame = "sectionbutton1.png";
 constexpr const char* kClick = "Sound/anjianshengyin.mp3";
 constexpr int kFirstLevel = 1001;
 constexpr int kTextFull = 4;  // language text shown instead of the countdown when lives are full
@@ -68,6 +74,9 @@ bool MainScene::init() {
     std::srand(static_cast<unsigned>(now.tv_sec * 1000 + now.tv_usec / 1000));
     SoundManager::getInstance()->playBackgroundSound("Sound/mainscene.mp3", true);
 
+    eng::SpriteFrameCache* frames = eng::Director::getInstance()->getSpriteFrameCache();
+    if (eng::SpriteFrame* button = frames->getSpriteFrameByName(kButtonFrame))
+        frames->addPictureToBand(kDigits, button->getTexture());
     root_ = eng::ui::LayoutReader::createNode(kLayout);
     if (!root_) {
         eng::log("MainScene: the layout %s did not load; the map stays empty", kLayout);

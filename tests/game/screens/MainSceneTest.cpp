@@ -4,9 +4,11 @@
 // levelselect_page1.png, levelselect_page20.png and levelselect_level.png there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -448,3 +450,73 @@ TEST_F(LevelSelect, ALevelWhosePageIsOffTheMapIsLeftOutWithOneLine) {
 }
 
 }  // namespace
+
+// Records the picture of every draw the level select hands to the device in a frame.
+class DrawLog : public eng::Renderer {
+public:
+    std::vector<std::string> pictures;
+    int getPixelsWide() const override { return 1280; }
+    int getPixelsHigh() const override { return 720; }
+
+protected:
+    void deviceClear(eng::Color4B) override { pictures.clear(); }
+    void deviceSetClip(const eng::PixelRect*) override {}
+    void deviceDrawGeometry(eng::Texture* t, eng::BlendMode, const eng::Vertex*, int, const int*, int) override {
+        pictures.push_back(t ? t->getName() : "(colour)");
+    }
+    void devicePresent() override {}
+};
+
+// The map pages on screen now: those whose box meets the window.
+std::set<std::string> pagesOnScreen(MainScene* select) {
+    std::set<std::string> shown;
+    const eng::Rect window(0, 0, 1280, 720);
+    for (eng::ui::Widget* page : select->list()->getItems()) {
+        const eng::Rect box = page->getParent()->getNodeToWorldTransform().applyToRect(page->getBoundingBox());
+        if (box.intersectsRect(window)) shown.insert("temp/scetion" + std::to_string(page->getTag()) + ".jpg");
+    }
+    return shown;
+}
+
+std::set<std::string> pagesDrawn(const DrawLog& log) {
+    std::set<std::string> drawn;
+    for (const std::string& p : log.pictures)
+        if (p.find("scetion") != std::string::npos) drawn.insert(p);
+    return drawn;
+}
+
+TEST_F(LevelSelect, OnlyThePagesOnScreenAreDrawnAndTheRoadTakesAFewDrawsAtRestAndWhileDragged) {
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    DrawLog log;
+    log.setSkipsUnchangedFrames(false);
+    director->setRenderer(&log);
+    auto check = [&](const std::string& where) {
+        const std::set<std::string> shown = pagesOnScreen(select);
+        EXPECT_GE(shown.size(), 1u) << where;
+        EXPECT_LE(shown.size(), 2u) << where;
+        EXPECT_EQ(pagesDrawn(log), shown) << where << ": an off-screen page drawn, or one on screen left out";
+        EXPECT_LE(log.getLastFrameStats().drawCalls, 10) << where;
+    };
+    stepper.step(2);
+    check("at rest on level 1");
+    EXPECT_EQ(std::count(log.pictures.begin(), log.pictures.end(), std::string("temp/mapnum.png")), 0)
+        << "the digits are drawn from the buttons' sheet";
+    // Dragged from the middle of the 20th page leftwards, across its edge to the 21st.
+    select->list()->jumpToPercentHorizontal(select->caculataItemPrecentInList(select->list(), 1380));
+    stepper.step(2);
+    check("at rest on level 380");
+    eng::Vec2 at(900, 200);
+    stepper.touchDown(0, at);
+    stepper.step(1);
+    for (int i = 0; i < 40; ++i) {
+        at.x -= 30;
+        stepper.touchMove(0, at);
+        stepper.step(1);
+        check("dragging, step " + std::to_string(i));
+    }
+    stepper.touchUp(0, at);
+    stepper.step(30);
+    check("after the fling");
+    director->setRenderer(nullptr);
+}
