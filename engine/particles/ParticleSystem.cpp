@@ -41,6 +41,12 @@ void ParticleSystem::onEnter() {
 }
 
 void ParticleSystem::update(float dt) {
+    if (stepInterval_ > 0) {
+        pendingStep_ += dt;
+        if (pendingStep_ + 1e-6 < stepInterval_) return;
+        dt = float(pendingStep_);
+        pendingStep_ = 0;
+    }
     Vec2 origin = positionType_ == PositionType::FREE ? convertToWorldSpace(Vec2()) : Vec2();
     emitter_.update(dt, origin);
     if (autoRemove_ && emitter_.isFinished() && parent_) {

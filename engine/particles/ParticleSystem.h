@@ -38,6 +38,10 @@ public:
     Texture* getTexture() const { return texture_.get(); }
     void setTexture(Texture* t) { texture_ = t; }
 
+    // Above 0 the particles move in steps of this many seconds (a quiet backdrop behind a pause
+    // changes the picture a few times a second); over time they keep their pace. 0: every frame.
+    void setStepInterval(float seconds) { stepInterval_ = seconds > 0 ? seconds : 0; }
+    float getStepInterval() const { return stepInterval_; }
     void stopSystem() { emitter_.stop(); }
     void resetSystem() { emitter_.reset(); }
     bool isActive() const { return emitter_.isActive(); }
@@ -62,6 +66,8 @@ protected:
     BlendFunc blend_;
     PositionType positionType_ = PositionType::FREE;
     bool autoRemove_ = false;
+    float stepInterval_ = 0;
+    double pendingStep_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
 };

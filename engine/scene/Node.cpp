@@ -429,7 +429,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     std::size_t i = 0;
     auto shown = [this, &world](const Node* c) {
         if (!culls_) return true;
-        const Rect box = c->getSubtreeWorldBounds(world);
+        const Rect box = c->getSubtreeWorldBounds(world, 1);
         // A subtree with no size anywhere (a lone emitter) cannot be judged: it draws.
         return box.size.width <= 0 || box.size.height <= 0 || box.intersectsRect(cullRect_);
     };
@@ -447,7 +447,7 @@ void Node::setChildCullRect(const Rect* worldRect) {
     if (worldRect) cullRect_ = *worldRect;
 }
 
-Rect Node::getSubtreeWorldBounds(const AffineTransform& parentToWorld) const {
+Rect Node::getSubtreeWorldBounds(const AffineTransform& parentToWorld, int depth) const {
     if (!visible_) return {};
     const AffineTransform world = parentToWorld * getNodeToParentTransform();
     Rect box;
@@ -464,7 +464,8 @@ Rect Node::getSubtreeWorldBounds(const AffineTransform& parentToWorld) const {
         box = Rect(x0, y0, x1 - x0, y1 - y0);
     };
     add(world.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height)));
-    for (const Node* c : children_) add(c->getSubtreeWorldBounds(world));
+    if (depth > 0)
+        for (const Node* c : children_) add(c->getSubtreeWorldBounds(world, depth - 1));
     return box;
 }
 

@@ -186,11 +186,13 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     // Draws this node alone with its world transform; nodes without a picture draw nothing.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
-    // Children whose subtree lies wholly outside this world rectangle are not visited (a scrolled
-    // strip's far pages); null draws every child.
+    // Children whose box and whose own children's boxes lie wholly outside this world rectangle are
+    // not visited (a scrolled strip's far pages); null draws every child. Deeper nodes are not looked
+    // at, so a picture far outside its parent's and grandparent's boxes is left out with them.
     void setChildCullRect(const Rect* worldRect);
-    // The world box of this node's content and its visible descendants' (empty when none has a size).
-    Rect getSubtreeWorldBounds(const AffineTransform& parentToWorld) const;
+    // The world box of this node's content and its visible descendants' down to `depth` levels below
+    // it (empty when none has a size).
+    Rect getSubtreeWorldBounds(const AffineTransform& parentToWorld, int depth = 1 << 20) const;
     // Order of arrival in the tree; used to keep equal z-orders stable and for touch priority.
     std::uint64_t getOrderOfArrival() const { return orderOfArrival_; }
 

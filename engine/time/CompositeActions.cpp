@@ -249,4 +249,48 @@ RepeatForever* RepeatForever::reverse() const {
     return r ? create(r) : nullptr;
 }
 
+Stepped* Stepped::create(Action* action, float interval) {
+    if (!action) {
+        log("Stepped::create: no action to step");
+        return nullptr;
+    }
+    return makeAction<Stepped>(action, interval);
+}
+
+bool Stepped::init(Action* action, float interval) {
+    inner_ = action;
+    interval_ = interval > 0 ? interval : 0;
+    return true;
+}
+
+void Stepped::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    pending_ = 0;
+    inner_->startWithTarget(target);
+}
+
+void Stepped::stop() {
+    if (target_) inner_->stop();
+    Action::stop();
+}
+
+void Stepped::step(float dt) {
+    pending_ += dt;
+    if (pending_ + kTimeEpsilon < interval_) return;
+    const double due = pending_;
+    pending_ = 0;
+    inner_->step(float(due));
+}
+
+Stepped* Stepped::clone() const {
+    Action* inner = inner_->clone();
+    return inner ? create(inner, interval_) : nullptr;
+}
+
+Stepped* Stepped::reverse() const {
+    Action* r = inner_->reverse();
+    return r ? create(r, interval_) : nullptr;
+}
+
 }  // namespace eng
+

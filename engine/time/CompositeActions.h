@@ -98,4 +98,26 @@ private:
     RefPtr<ActionInterval> inner_;
 };
 
+// Runs an action in coarse steps: its time gathers and is handed on once per interval, so an idle
+// decoration (a bobbing pin) changes the picture a few times a second instead of every frame, and
+// nothing drawn changes in between. Over time it keeps the inner action's pace.
+class Stepped : public Action {
+public:
+    static Stepped* create(Action* action, float interval);
+    bool init(Action* action, float interval);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    bool isDone() const override { return inner_->isDone(); }
+    void step(float dt) override;
+    Action* getInnerAction() const { return inner_.get(); }
+    float getInterval() const { return interval_; }
+    Stepped* clone() const override;
+    Stepped* reverse() const override;
+
+private:
+    RefPtr<Action> inner_;
+    float interval_ = 0;
+    double pending_ = 0;
+};
+
 }  // namespace eng

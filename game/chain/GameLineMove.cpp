@@ -291,5 +291,15 @@ void GameLine::resumeroll() {
     rollPaused = false;
 }
 
-void GameLine::_pause() { pause(); }
-void GameLine::_resume() { resume(); }
+// The balls' effect icons stop pulsing behind the pause overlay, as the chain stops: each step of
+// their fade would redraw the whole level.
+void GameLine::_pause() {
+    pause();
+    for (const eng::RefPtr<Ball>& ball : balls)
+        if (ball->effectIcon) ball->effectIcon->pause();
+}
+void GameLine::_resume() {
+    resume();
+    for (const eng::RefPtr<Ball>& ball : balls)
+        if (ball->effectIcon) ball->effectIcon->resume();
+}

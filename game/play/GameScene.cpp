@@ -371,12 +371,14 @@ void GameScene::_pause() {
     keyTurn = 0;
     pause();
     for (GameLine* line : lines) line->_pause();
+    quietBackdrop(true);
     paused = true;
 }
 
 void GameScene::_resume() {
     resume();
     for (GameLine* line : lines) line->_resume();
+    quietBackdrop(false);
     paused = false;
 }
 

@@ -151,6 +151,12 @@ public:
     eng::Vec2 keyPickedAt;     // where the mouse was when Tab picked
     void buildBackdrop();
     void updateBackdrop(float dt);
+    // Behind the pause overlay the snow and bubbles fall on in coarse steps, and the frame
+    // animations (rolling balls, the shooter's ball, glows) stand still: each of their frames would
+    // redraw the whole level.
+    void quietBackdrop(bool quiet);
+    std::vector<eng::RefPtr<eng::Node>> quietened_;
+    static constexpr float kQuietBackdropStep = 1.0f;
     eng::Node* getRewindClock() const { return rewindClock_; }
 
     // Lessons for a new player (Teaching): the game's screens turn them on; a level opened directly

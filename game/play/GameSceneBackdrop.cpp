@@ -1,7 +1,11 @@
 // The living backgrounds: fires, snow, bubbles, treasure glints, fog and leaves belong to the
 // background picture, not to the level. Purely for the eye; nothing in play reads them.
+#include <functional>
+
+#include "engine/anim/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
@@ -10,6 +14,7 @@
 #include "game/chain/RandomEngine.h"
 #include "game/data/swCsvSection.h"
 #include "game/play/GameScene.h"
+
 #include "game/play/PlayMedia.h"
 
 namespace {
@@ -102,6 +107,29 @@ void GameScene::buildBackdrop() {
             backdrop_->addChild(snow, 0, "backdropSnow");
         }
     }
+}
+
+void GameScene::quietBackdrop(bool quiet) {
+    if (backdrop_)
+        for (eng::Node* child : backdrop_->getChildren())
+            if (auto* particles = dynamic_cast<eng::ParticleSystem*>(child))
+                particles->setStepInterval(quiet ? kQuietBackdropStep : 0);
+    if (!quiet) {
+        for (const eng::RefPtr<eng::Node>& n : quietened_) n->resume();
+        quietened_.clear();
+        return;
+    }
+    std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
+        for (eng::Node* c : n->getChildren()) {
+            if (c->getName() == "pause") continue;
+            if (dynamic_cast<eng::Armature*>(c) && !c->isPaused()) {
+                c->pause();
+                quietened_.emplace_back(c);
+            }
+            walk(c);
+        }
+    };
+    walk(this);
 }
 
 void GameScene::updateBackdrop(float dt) {

@@ -250,10 +250,13 @@ void MainScene::placeLevels() {
             if (mark) {
                 mark->setPosition(mark->getPosition() + eng::Vec2(0, 5));
                 mark->setVisible(true);
-                mark->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                    eng::Spawn::create(eng::MoveBy::create(0.5f, {0, 15}), eng::ScaleBy::create(0.5f, 1.1f)),
-                    eng::Spawn::create(eng::MoveBy::create(0.5f, {0, 15})->reverse(),
-                                       eng::ScaleBy::create(0.5f, 1.1f)->reverse()))));
+                // The pin bobs in steps (kMarkerStep): each step redraws the whole map.
+                mark->runAction(eng::Stepped::create(
+                    eng::RepeatForever::create(eng::Sequence::create(
+                        eng::Spawn::create(eng::MoveBy::create(0.5f, {0, 15}), eng::ScaleBy::create(0.5f, 1.1f)),
+                        eng::Spawn::create(eng::MoveBy::create(0.5f, {0, 15})->reverse(),
+                                           eng::ScaleBy::create(0.5f, 1.1f)->reverse()))),
+                    kMarkerStep));
             }
             button->loadTextureNormal("sectionbutton2.png", TextureResType::PLIST);
             button->setLocalZOrder(1);

@@ -30,6 +30,7 @@ public:
     static constexpr float kMaxFlickPages = 2.0f;  // one flick moves the map at most this many pages
     static constexpr float kPassWidth = 80.0f;     // a level number wider than this is squeezed
     static constexpr float kHeartFlight = 1.0f;
+    static constexpr float kMarkerStep = 0.25f;  // seconds between two places of the bobbing pin
 
     static eng::Scene* createScene();
     static MainScene* create();

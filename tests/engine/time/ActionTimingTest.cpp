@@ -281,5 +281,33 @@ TEST_F(ActionTiming, StoppingFromInsideACallbackEndsTheSequence) {
     EXPECT_EQ(after, 0);
 }
 
+// A stepped action changes its node only once per interval, and keeps the inner action's pace: a
+// stepped bob is where the plain one is at every step, and a stepped move ends where it would.
+TEST_F(ActionTiming, ASteppedActionMovesItsNodeOncePerIntervalAndKeepsThePlainPace) {
+    Node* plain = Node::create();
+    scene->addChild(plain);
+    auto bob = [] {
+        return RepeatForever::create(Sequence::create(MoveBy::create(0.5f, {0, 15}), MoveBy::create(0.5f, {0, -15})));
+    };
+    plain->runAction(bob());
+    node()->runAction(Stepped::create(bob(), 0.25f));
+    std::vector<int> moved;
+    float last = node()->getPositionY();
+    for (int f = 1; f <= 120; ++f) {
+        stepper.step();
+        if (node()->getPositionY() != last) moved.push_back(f);
+        last = node()->getPositionY();
+        if (f % 15 == 0) EXPECT_NEAR(node()->getPositionY(), plain->getPositionY(), 1e-3) << "frame " << f;
+    }
+    EXPECT_EQ(moved, (std::vector<int>{15, 30, 45, 60, 75, 90, 105, 120})) << "changes only at the steps";
+
+    Node* mover = Node::create();
+    scene->addChild(mover);
+    mover->runAction(Stepped::create(MoveBy::create(1.0f, {100, 0}), 0.3f));
+    stepper.step(90);
+    EXPECT_NEAR(mover->getPositionX(), 100, 1e-3) << "a stepped move ends where the plain one does";
+    EXPECT_EQ(mover->getNumberOfRunningActions(), 0u);
+}
+
 }  // namespace
 }  // namespace eng::test

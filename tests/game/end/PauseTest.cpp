@@ -2,6 +2,7 @@
 #include "EndFixture.h"
 
 #include "engine/events/EventListener.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/play/GamePauseLayer.h"
@@ -50,6 +51,41 @@ TEST_F(PauseTest, PauseFreezesTheLevelsClocksAndResumesWhereTheyStopped) {
     EXPECT_GT(level->comboTimer, combo);
     EXPECT_GT(level->shownScore, shown);
     ASSERT_TRUE(stepper.stepUntil([&] { return !level->hourglassActive; }, 60 * 6));
+}
+
+// Counts the frames that reach the device.
+class PresentCount : public eng::Renderer {
+public:
+    int presents = 0;
+    int getPixelsWide() const override { return 1280; }
+    int getPixelsHigh() const override { return 720; }
+
+protected:
+    void deviceClear(eng::Color4B) override {}
+    void deviceSetClip(const eng::PixelRect*) override {}
+    void deviceDrawGeometry(eng::Texture*, eng::BlendMode, const eng::Vertex*, int, const int*, int) override {}
+    void devicePresent() override { ++presents; }
+};
+
+TEST_F(PauseTest, BehindTheOverlayTheLevelRedrawsAtMostOnceASecondAndInPlayEveryFrame) {
+    GameScene* level = open({});
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(rollIn(level));
+    PresentCount device;
+    director->setRenderer(&device);
+    stepper.step(60);
+    EXPECT_GE(device.presents, 58) << "the chains roll on every frame";
+    tapWidget(level, "pause");
+    ASSERT_TRUE(level->paused);
+    stepper.step(30);  // the overlay's opening
+    device.presents = 0;
+    stepper.step(240);
+    EXPECT_LE(device.presents, 4 + 1) << "four seconds behind the overlay: the snow's steps at most";
+    tapWidget(level->getChildByName("pause"), "continue");
+    device.presents = 0;
+    stepper.step(60);
+    EXPECT_GE(device.presents, 58) << "the level moves again on every frame";
+    director->setRenderer(nullptr);
 }
 
 TEST_F(PauseTest, ThePauseButtonOpensOneOverlayAndNothingOnceTheLevelIsOver) {
