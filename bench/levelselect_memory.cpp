@@ -3,7 +3,8 @@
 // then the level select
 // drawn by SDL's software renderer while the strip is scrolled from one end to the other, so every
 // page is uploaded. Prints the map pages' texture memory (pixels kept plus uploaded copies) and the
-// process's peak resident memory (VmHWM), the figures to keep at most 48 MB and 220 MB. Then a late
+// process's peak resident memory (VmHWM), the figures to keep at most 48 MB and 200 MB: a figure over
+// its limit fails the program (exit status 1). Then a late
 // two-chain level opens over the level select, as its button opens it, and plays some seconds: every
 // cached texture and the resident memory (VmRSS) then.
 //   ORBELA_BENCH_KEEP_PIXELS=1  keeps the pixels after upload, as the headless build does (a window
@@ -55,9 +56,16 @@ std::size_t peakResident() { return statusBytes("VmHWM:"); }
 
 std::string pageName(int i) { return "temp/scetion" + std::to_string(i) + ".jpg"; }
 
-void loadTable(eng::Director* d, const char* name) {
-    std::vector<uint8_t> bytes = d->getFileUtils()->getDataFromFile(std::string("csv/") + name + ".csv");
-    swCsvMgr::getInstance()->LoadCsvData(name, bytes.data(), bytes.size());
+constexpr double kPagesLimitMB = 48;
+constexpr double kPeakLimitMB = 200;
+// A figure over its limit fails the program, not only its line.
+bool overLimit = false;
+
+void checkLimit(benchmark::State& state, const char* what, double mb, double limitMB) {
+    if (mb <= limitMB) return;
+    std::printf("OVER THE LIMIT: %s %.1f MB > %.0f MB\n", what, mb, limitMB);
+    overLimit = true;
+    state.SkipWithError((std::string(what) + " over its limit").c_str());
 }
 
 void LevelSelectMemory(benchmark::State& state) {
@@ -73,7 +81,12 @@ void LevelSelectMemory(benchmark::State& state) {
     d->getTextureCache()->setArchiveKey(eng::SheetKey{{ORBELA_SHEET_KEY}});
     d->setFrameSize(1280, 720);
     d->setDesignResolutionSize(1280, 720, eng::ResolutionPolicy::FIXED_HEIGHT);
-    for (const char* t : {"section", "language", "level"}) loadTable(d, t);
+    // The tables load once per process, from the tree just named; a second load would only repeat them.
+    swCsvMgr* tables = swCsvMgr::getInstance();
+    if (!tables->GetCsvSection()->GetByID(1001)) {
+        state.SkipWithError("the level table did not load from the runtime tree");
+        return;
+    }
 
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orbela_bench_levelselect";
     std::filesystem::create_directories(dir);
@@ -169,10 +182,12 @@ void LevelSelectMemory(benchmark::State& state) {
     state.counters["level_resident_MB"] = double(levelResident) / kMB;
     std::printf("map pages: %d of %dx%d pixels shown at 1280x720, pixels %s after upload\n", MainScene::kPages,
                 pagePixelsW, pagePixelsH, keepPixels ? "kept" : "dropped");
-    std::printf("map pages' texture memory: %.1f MB at most while scrolling, %.1f MB at the end (limit 48 MB)\n",
-                double(pagesPeak) / kMB, double(pagesBytes) / kMB);
+    std::printf("map pages' texture memory: %.1f MB at most while scrolling, %.1f MB at the end (limit %.0f MB)\n",
+                double(pagesPeak) / kMB, double(pagesBytes) / kMB, kPagesLimitMB);
     std::printf("every cached texture: %.1f MB\n", double(cacheBytes) / kMB);
-    std::printf("peak resident memory: %.1f MB (limit 220 MB)\n", double(peak) / kMB);
+    std::printf("peak resident memory: %.1f MB (limit %.0f MB)\n", double(peak) / kMB, kPeakLimitMB);
+    checkLimit(state, "map pages' texture memory", double(pagesPeak) / kMB, kPagesLimitMB);
+    checkLimit(state, "peak resident memory", double(peak) / kMB, kPeakLimitMB);
     d->reset();
     PlayerInfo::setInstance(nullptr);
     store.reset();
@@ -181,3 +196,11 @@ void LevelSelectMemory(benchmark::State& state) {
 BENCHMARK(LevelSelectMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return overLimit ? 1 : 0;
+}

@@ -14,6 +14,10 @@ public:
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
     const Picture& getPicture() const { return picture_; }
+    // Lets go of the picture (its memory can go) and keeps the size: it draws nothing until a
+    // picture is loaded again.
+    void releaseTexture() { picture_.clear(); }
+    bool hasTexture() const { return !picture_.empty(); }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     std::string getDescription() const override { return "ImageView"; }

@@ -71,7 +71,8 @@ void releaseOtherLevels(const csvSection_s& record) {
     for (const std::string& picture : backdrop.pictures) mine.insert(picture);
     for (const std::string& picture : backdrop.shelved) mine.insert(picture);
     for (const std::string& overlay : record.overlayLayouts)
-        for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) mine.insert(picture);
+        if (!overlay.empty())
+            for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) mine.insert(picture);
     // Another level's backdrop, track and realm pictures stay only while a node still shows them, so
     // nothing piles up from level to level (sheets and particle pictures are held by their caches).
     d->getTextureCache()->removeUnusedTexturesIf([&](const std::string& name) { return mine.count(name) == 0; });
@@ -102,6 +103,7 @@ void startLevelPictures(const csvSection_s& record) {
     // The gates drawn over the chains go on the sheet's level shelf, so the sprites after them join
     // the chains' run (the lap covers follow as the chains read their paths); the track is too big.
     for (const std::string& overlay : record.overlayLayouts) {
+        if (overlay.empty()) continue;  // a level without overlays names none
         const std::string track = d->getLayoutCache()->pictureOf(overlay, kTrackNode);
         for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay))
             if (picture == track || !frames->addLevelPicture(picture)) startPicture(picture);

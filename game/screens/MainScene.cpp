@@ -12,6 +12,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -456,10 +457,77 @@ void MainScene::tickLives(float dt) {
     if (LivesClock* clock = findLivesClock()) clock->tickLives(dt);
 }
 
+namespace {
+std::string pageFile(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "temp/scetion%d.jpg", number);
+    return name;
+}
+}  // namespace
+
+void MainScene::onExit() {
+    Layer::onExit();
+    // Only while covered (still on the scene stack): leaving for home keeps the loading screen's pages.
+    eng::Director* d = eng::Director::getInstance();
+    eng::Scene* mine = getScene();
+    for (std::size_t i = 0; mine && i < d->getSceneStackSize(); ++i)
+        if (d->getSceneAt(i) == mine) {
+            releasePages();
+            return;
+        }
+}
+
+void MainScene::releasePages() {
+    if (!list_ || pagesReleased_) return;
+    eng::TextureCache* cache = eng::Director::getInstance()->getTextureCache();
+    for (eng::ui::Widget* item : list_->getItems())
+        if (auto* picture = dynamic_cast<eng::ui::ImageView*>(item)) {
+            picture->releaseTexture();
+            cache->removeTextureForKey(pageFile(picture->getTag()));
+        }
+    pagesReleased_ = true;
+}
+
+void MainScene::restorePages() {
+    if (!list_ || !pagesReleased_) return;
+    eng::TextureCache* cache = eng::Director::getInstance()->getTextureCache();
+    const float w = winSize().width;
+    bool all = true;
+    for (eng::ui::Widget* item : list_->getItems()) {
+        auto* picture = dynamic_cast<eng::ui::ImageView*>(item);
+        if (!picture || picture->hasTexture()) continue;
+        const std::string file = pageFile(picture->getTag());
+        const eng::Rect box = item->getParent()->getNodeToWorldTransform().applyToRect(item->getBoundingBox());
+        // On screen or a drag away: now. The others as their decoding in the background ends.
+        const bool near = box.getMaxX() > -w && box.getMinX() < 2 * w;
+        if (near || cache->getTextureForKey(file)) {
+            picture->loadTexture(file, TextureResType::LOCAL);
+        } else {
+            if (!cache->isLoading(file)) cache->addImageAsync(file);
+            all = false;
+        }
+    }
+    if (!all) return;
+    pagesReleased_ = false;
+    unschedule("restorePages");
+}
+
+int MainScene::pagesLoaded() const {
+    int n = 0;
+    if (list_)
+        for (eng::ui::Widget* item : list_->getItems())
+            if (auto* picture = dynamic_cast<eng::ui::ImageView*>(item)) n += picture->hasTexture();
+    return n;
+}
+
 // Coming back from a level or the shop: the header catches up with the profile, and the map shows
 // again (starting a level faded this scene out on its way to the host).
 void MainScene::onEnter() {
     Layer::onEnter();
+    if (pagesReleased_) {
+        restorePages();
+        if (pagesReleased_) schedule([this](float) { restorePages(); }, "restorePages");
+    }
     if (entered_) {
         if (eng::Scene* scene = getScene()) scene->setOpacity(255);
         updataLove();

@@ -56,6 +56,10 @@ public:
     void onKeyReleased(int keyCode);
 
     void onEnter() override;
+    // Covered by a level, the map pages leave the texture memory; they come back as it shows again.
+    void onExit() override;
+    // Pages whose picture is loaded (all 36 but while a level covers the map or just after).
+    int pagesLoaded() const;
     // The window changed shape: the header spans it, the map fills it, the same stretch of road
     // stays in the middle.
     void onViewResized() override;
@@ -90,6 +94,11 @@ private:
     void placeLevels();
     void spendLife(int levelId);
     eng::Node* page(int number) const;
+    void releasePages();
+    // The pages on screen and beside it load at once, the rest in the background; this runs each
+    // frame until every page is back.
+    void restorePages();
+    bool pagesReleased_ = false;
     float pageScale(const eng::Node* picture) const;
 
     eng::Node* root_ = nullptr;

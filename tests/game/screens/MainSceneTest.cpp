@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
@@ -519,4 +520,43 @@ TEST_F(LevelSelect, OnlyThePagesOnScreenAreDrawnAndTheRoadTakesAFewDrawsAtRestAn
     stepper.step(30);
     check("after the fling");
     director->setRenderer(nullptr);
+}
+
+TEST_F(LevelSelect, UnderALevelTheMapPagesLeaveTheTextureMemoryAndComeBackAsTheMapShows) {
+    MainScene* select = open();
+    ASSERT_NE(select, nullptr);
+    select->list()->jumpToPercentHorizontal(select->caculataItemPrecentInList(select->list(), 1380));
+    stepper.step(1);
+    EXPECT_EQ(select->pagesLoaded(), MainScene::kPages);
+    eng::TextureCache* cache = director->getTextureCache();
+    auto pagesCached = [cache] {
+        int n = 0;
+        for (int i = 1; i <= MainScene::kPages; ++i)
+            n += cache->getTextureForKey("temp/scetion" + std::to_string(i) + ".jpg") != nullptr;
+        return n;
+    };
+    director->pushScene(eng::Scene::create());  // a level over the map
+    stepper.step(2);
+    EXPECT_EQ(select->pagesLoaded(), 0);
+    EXPECT_EQ(pagesCached(), 0) << "no page stays in the texture cache under the level";
+
+    director->popScene();
+    stepper.step(1);
+    DrawLog log;
+    log.setSkipsUnchangedFrames(false);
+    director->setRenderer(&log);
+    stepper.step(1);
+    director->setRenderer(nullptr);
+    const std::set<std::string> shown = pagesOnScreen(select);
+    EXPECT_EQ(pagesDrawn(log), shown) << "the first frame back shows the pages on screen, none missing";
+    EXPECT_LT(select->pagesLoaded(), MainScene::kPages) << "the far pages decode in the background";
+    cache->waitForAsyncLoads();
+    stepper.step(1);
+    EXPECT_EQ(select->pagesLoaded(), MainScene::kPages);
+    EXPECT_EQ(pagesCached(), MainScene::kPages);
+
+    // Leaving for home keeps them for the next visit.
+    director->popToRootScene();
+    stepper.step(2);
+    EXPECT_EQ(pagesCached(), MainScene::kPages);
 }
