@@ -64,7 +64,7 @@ uint8_t TransitionFade::getCoverOpacity() const {
     float p = getProgress();
     float cover = p < 0.5f ? p * 2 : (1 - p) * 2;
     if (finished_) cover = 0;
-    return uint8_t(std::lround(std::clamp(cover, 0.f, 1.f) * 255));
+    return uint8_t(std::lround(std::clamp(cover, 0.f, 1.f) * kDeepestCover * 255));
 }
 
 void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld) {

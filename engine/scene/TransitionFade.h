@@ -31,13 +31,16 @@ protected:
     bool finished_ = false;
 };
 
-// Fades the old scene out to a colour, then the new one in from it.
+// Fades the old scene out towards a colour, then the new one in from it. The colour never covers
+// the scenes whole: its deepest frame still shows one of them, so a change of screens never shows a
+// frame of the colour alone.
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::black());
     bool init(float duration, Scene* scene, const Color3B& color);
     const Color3B& getFadeColor() const { return color_; }
-    // Opacity of the colour over everything, 0 to 255.
+    static constexpr float kDeepestCover = 0.8f;
+    // Opacity of the colour over everything, 0 to 255 * kDeepestCover.
     uint8_t getCoverOpacity() const;
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;

@@ -173,8 +173,8 @@ void UILoadingScene::update(float dt) {
     if (bar_->getPercent() >= 100.0f - 1e-3f) {
         unscheduleUpdate();
         handingOver_ = true;
-        enableCascadeOpacityInTree();
-        runAction(eng::Sequence::create(eng::FadeOut::create(0.01f),
+        // The full bar stays on screen until the home screen takes its place: no black frame between.
+        runAction(eng::Sequence::create(eng::DelayTime::create(0.01f),
                                         eng::CallFunc::create([] { LoginScene::showEnterfullAdv(); })));
         return;
     }

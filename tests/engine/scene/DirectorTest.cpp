@@ -1,9 +1,11 @@
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/backend/HeadlessSurface.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/time/Actions.h"
 #include "tests/engine/support/EngineTest.h"
@@ -147,9 +149,10 @@ TEST_F(SceneStack, FadePushRunsItsLengthAndKeepsTheSceneBeneath) {
     EXPECT_FALSE(scene->isRunning());
     EXPECT_EQ(incoming.touches, 0);
     EXPECT_GT(incoming.jobRuns, 20);
-    // The cover rises to full at the middle and is gone once the new scene is in.
+    // The cover rises to its deepest at the middle (the scenes still show through) and is gone once
+    // the new scene is in.
     EXPECT_LT(cover.front(), 40);
-    EXPECT_GT(cover[11], 240);
+    EXPECT_NEAR(cover[11], 255 * TransitionFade::kDeepestCover, 8);
     EXPECT_LT(cover[5], cover[11]);
     EXPECT_LT(cover[20], cover[11]);
     EXPECT_EQ(cover.back(), 0);
@@ -157,6 +160,50 @@ TEST_F(SceneStack, FadePushRunsItsLengthAndKeepsTheSceneBeneath) {
     stepper.step();
     EXPECT_EQ(director().getRunningScene(), scene);
     EXPECT_TRUE(scene->isRunning());
+}
+
+// Every frame of a change of screens shows the old scene or the new one: a cut, a push, a pop and
+// fades through black, with the output drawn every frame.
+TEST_F(SceneStack, NoFrameOfASceneChangeShowsNeitherScene) {
+    auto surface = HeadlessSurface::create(64, 36);
+    ASSERT_NE(surface, nullptr);
+    director().setFrameSize(64, 36);
+    director().setRenderer(&surface->getRenderer());
+    auto painted = [](Color4B c) {
+        Scene* s = Scene::create();
+        Sprite* fill = Sprite::createWithTexture(Texture::createWithImage(Image(8, 8, c), "fill"));
+        fill->setScale(200);
+        fill->setPosition({640, 360});
+        s->addChild(fill);
+        return s;
+    };
+    // The middle pixel shows red (the old scene) or blue (the new one) at a fifth at least.
+    auto showsAScene = [&](const std::string& when, int frame) {
+        const Color4B p = surface->readPixels().at(32, 18);
+        EXPECT_TRUE(p.r >= 40 || p.b >= 40) << when << " frame " << frame << ": (" << int(p.r) << "," << int(p.g)
+                                             << "," << int(p.b) << ")";
+    };
+    director().replaceScene(painted({255, 0, 0, 255}));
+    stepper.step(2);
+    showsAScene("before", 0);
+    struct Change {
+        std::string name;
+        std::function<void()> start;
+    };
+    const std::vector<Change> changes = {
+        {"a cut", [&] { director().replaceScene(painted({0, 0, 255, 255})); }},
+        {"a fade in", [&] { director().pushScene(TransitionFade::create(0.4f, painted({255, 0, 0, 255}))); }},
+        {"a pop", [&] { director().popScene(); }},
+        {"a fade over", [&] { director().replaceScene(TransitionFade::create(0.3f, painted({0, 0, 255, 255}))); }},
+    };
+    for (const Change& c : changes) {
+        c.start();
+        for (int f = 1; f <= 30; ++f) {
+            stepper.step();
+            showsAScene(c.name, f);
+        }
+    }
+    director().setRenderer(nullptr);
 }
 
 TEST_F(SceneStack, FadeReplaceDestroysTheOldScene) {

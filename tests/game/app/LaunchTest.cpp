@@ -2,6 +2,7 @@
 // screen's four seconds and hand-over.
 #include <gtest/gtest.h>
 
+#include "engine/backend/HeadlessSurface.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/app/AppDelegate.h"
@@ -204,6 +205,31 @@ TEST_F(Loading, TheEntryAdvertsAnswerReplacesItWithTheHomeScreen) {
     ASSERT_NE(running(), nullptr);
     EXPECT_NE(running()->getChildByName("LoginScene"), nullptr);
     EXPECT_EQ(director->getSceneStackSize(), 1u);
+}
+
+// From the full bar to the home screen every frame shows one of the two screens: the loading screen
+// stays until the home screen takes its place, never a black frame between them.
+TEST_F(Loading, NoBlackFrameBetweenTheLoadingScreenAndTheHomeScreen) {
+    host.answerAdverts = true;
+    auto surface = eng::HeadlessSurface::create(128, 72);
+    ASSERT_NE(surface, nullptr);
+    director->setFrameSize(128, 72);
+    director->runWithScene(UILoadingScene::create());
+    bool sawHome = false;
+    for (int frame = 1; frame <= 280; ++frame) {
+        director->setRenderer(frame >= 230 ? &surface->getRenderer() : nullptr);
+        LoginScene::deliverHostEntries(1.0f / 60);
+        stepper.step(1);
+        if (frame < 230) continue;
+        const eng::Image image = surface->readPixels();
+        long light = 0;
+        for (std::size_t k = 0; k + 3 < image.pixels.size(); k += 4)
+            light += image.pixels[k] + image.pixels[k + 1] + image.pixels[k + 2];
+        EXPECT_GT(light / long(image.pixels.size() / 4), 60) << "frame " << frame << " is (nearly) black";
+        sawHome = sawHome || (running() && running()->getChildByName("LoginScene"));
+    }
+    director->setRenderer(nullptr);
+    EXPECT_TRUE(sawHome) << "the home screen came";
 }
 
 }  // namespace
