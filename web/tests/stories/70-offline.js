@@ -18,6 +18,18 @@ module.exports = story => {
         const v = await tab.pageState();
         return v.offlineReady || seen(v);
       });
+      // The browser itself finds the page installable: manifest, icons, service worker.
+      const cdp = await tab.cdp();
+      const manifest = await cdp.send('Page.getAppManifest');
+      assert.deepStrictEqual(manifest.errors, [], 'the manifest reads');
+      // A test context is an off-the-record profile, which no browser installs from: that one answer
+      // is the context's, any other would be the page's.
+      const install = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors
+        .filter(e => e.errorId !== 'in-incognito');
+      assert.deepStrictEqual(install, [], 'installable to a home screen: ' + JSON.stringify(install));
+      const icons = await tab.page.evaluate(() => Promise.all(['icons/icon-192.png', 'icons/icon-512.png'].map(src =>
+        new Promise(ok => { const i = new Image(); i.onload = () => ok([i.naturalWidth, i.naturalHeight]); i.onerror = () => ok(null); i.src = src; }))));
+      assert.deepStrictEqual(icons, [[192, 192], [512, 512]]);
       // The first realm's pack is held back a moment, as on a slow line (by the server: the service
       // worker's own fetches pass no browser-side route).
       const realm = /^\/packs\/realm1-/;
