@@ -277,10 +277,10 @@
   }
   function progress() {
     var loaded = 0, total = 0;
-    var items = coverMode === 'wait' ? Object.keys(page.packs).map(function (k) {
+    var items = coverMode === 'wait' ? Object.keys(page.packs).filter(function (k) {
+      return k !== 'boot' && k !== 'main' && page.packs[k].state === 'loading';
+    }).map(function (k) {
       return page.packs[k];
-    }).filter(function (e) {
-      return e.sign && e.state === 'loading';
     }) : Object.keys(barItems).map(function (k) {
       return barItems[k];
     });
@@ -340,11 +340,12 @@
       state: 'loading',
       loaded: 0,
       total: info ? info.bytes : 0,
-      // The loading screen's own bar covers the main pack; a realm's pack gets the corner sign.
-      sign: name !== 'boot' && name !== 'main',
+      // The loading screen's own bar covers the main pack; a realm's pack gets the corner sign,
+      // or the cover's bar when it is asked for before the first frame.
+      sign: name !== 'boot' && name !== 'main' && !!page.marks.firstFrame,
       started: performance.now(),
     };
-    if (name === 'boot' && !page.marks.firstFrame) barItems[name] = entry;
+    if (!page.marks.firstFrame && name !== 'main') barItems[name] = entry;
     entry.promise = fetchCounted(packUrl(url), entry, 3).then(function (buffer) {
       entry.state = 'ready';
       entry.ms = Math.round(performance.now() - entry.started);
@@ -465,6 +466,12 @@
       var sizes = index.files || {};
       if (sizes['orbela.wasm']) wasmEntry.total = sizes['orbela.wasm'];
       if (index.packs && index.packs.boot) fetchPack('boot', 'packs/' + index.packs.boot.file);
+      // A level opened from the address needs its realm's pack at once: it comes with the first one,
+      // on the same bar, instead of after the program has started.
+      var level = params.get('level');
+      ((index.levels && level && index.levels[level]) || []).forEach(function (name) {
+        if (index.packs[name]) fetchPack(name, 'packs/' + index.packs[name].file);
+      });
       if (navigator.serviceWorker && navigator.serviceWorker.controller && build) {
         navigator.serviceWorker.controller.postMessage({ type: 'build', build: build });
       }

@@ -92,16 +92,30 @@ module.exports = story => {
         s.cleanup(() => context.close());
         const tab = await game.tab(context);
         await tab.open((scene.query ? scene.query + '&' : '') + 'manual=1&seed=7');
+        // A step asked for before the game has started is no step. A level waits for its realm's
+        // pack first: the frames that count are the scene's own, from the frame it began.
+        const want = scene.query ? 'level' : 'loading';
         await until('the program ready to step', 120000, async () => {
-          const v = await tab.page.evaluate(() => ({ step: !!(window.Module && Module.orbelaStep),
-            state: window.Module && Module.orbelaState ? Module.orbelaState() : null }));
-          return v.step && v.state && Object.values(v.state.packs || {}).every(x => x === 'ready') ? v : seen(v);
+          const v = await tab.page.evaluate(w => {
+            if (!(window.Module && Module.orbelaStep && Module.orbelaState)) return null;
+            const st = Module.orbelaState();
+            if (st.scene !== w) Module.orbelaStep(1);
+            return Module.orbelaState();
+          }, want);
+          return v && v.scene === want ? v : seen(v);
         });
         const st = await tab.state();
-        assert.ok(st.frames <= scene.frame, 'no frame ran by itself before the steps: ' + st.frames);
-        await tab.page.evaluate(n => Module.orbelaStep(n), scene.frame - st.frames);
+        const own = st.sceneFrames !== undefined ? st.sceneFrames : (scene.query ? 1 : st.frames);
+        assert.ok(own >= 1 && own <= 5, 'the scene has run only its first frames: ' + own);
+        await tab.page.evaluate(n => Module.orbelaStep(n), scene.frame - own);
         const at = await tab.state();
-        assert.strictEqual(at.frames, scene.frame);
+        assert.strictEqual(at.frames - st.frames, scene.frame - own);
+        // The page's own cover has gone (it fades once the first screen is drawn).
+        await until('the page\'s cover gone', 10000, async () => {
+          const v = await tab.page.evaluate(() => ({ cover: document.getElementById('loading').hidden,
+            sign: document.getElementById('wait').hidden, page: orbelaPage }));
+          return v.cover && v.sign ? v : seen(v);
+        });
         const web = await tab.page.screenshot({ clip: { x: 0, y: 0, ...SIZE } });
         fs.writeFileSync(path.join(game.shotsDir, 'frame-' + scene.file + '-web.png'), web);
         const r = await compare(tab, web, desk);
