@@ -161,17 +161,22 @@
   updateFullButton();
 
   // --- offline: the service worker --------------------------------------------------------------
-  if ('serviceWorker' in navigator && !params.has('nosw')) {
+  // Registered once the first frame is up, so that its own fetches of the program do not race the
+  // page's. Offline play is ready when it is in charge and every pack fetched so far is kept.
+  function updateOffline() {
+    var controlled = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+    page.offlineReady = controlled && Object.keys(page.packs).every(function (k) {
+      var e = page.packs[k];
+      return e.state === 'ready' && (e.kept || e.viaWorker);
+    });
+  }
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || params.has('nosw') || registerWorker.done) return;
+    registerWorker.done = true;
+    navigator.serviceWorker.addEventListener('controllerchange', updateOffline);
     navigator.serviceWorker.register('sw.js').then(function () {
       return navigator.serviceWorker.ready;
-    }).then(function () {
-      // Ready means the program and the first packs are kept; from now on a fetch passes through it.
-      function check() {
-        page.offlineReady = !!navigator.serviceWorker.controller;
-      }
-      check();
-      navigator.serviceWorker.addEventListener('controllerchange', check);
-    }).catch(function (e) {
+    }).then(updateOffline).catch(function (e) {
       console.warn('orbela page: no offline copy: ' + e);
     });
   }
@@ -328,6 +333,25 @@
     }
   }
 
+  // On a first visit no service worker stands between the page and the network yet: the page keeps
+  // what it fetched in the worker's cache itself, so the worker need not fetch the packs again.
+  var CACHE = 'orbela-play';
+  function keep(url, buffer, entry) {
+    // A pack asked for through the worker is kept by it; one asked for before it took charge is not,
+    // even when the worker took charge while it came.
+    if (!window.caches || entry.viaWorker) return;
+    var absolute = new URL(url, location.href).href;
+    caches.open(CACHE).then(function (cache) {
+      return cache.put(absolute, new Response(buffer.slice(0), {
+        headers: { 'Content-Type': 'application/octet-stream', 'Content-Length': String(buffer.byteLength) },
+      }));
+    }).then(function () {
+      entry.kept = true;
+      updateOffline();
+    }).catch(function (e) {
+      console.warn('orbela page: cannot keep ' + url + ': ' + e);
+    });
+  }
   function packUrl(url) {
     if (!build) return url;
     return url + (url.indexOf('?') < 0 ? '?' : '&') + 'b=' + encodeURIComponent(build);
@@ -346,11 +370,15 @@
       started: performance.now(),
     };
     if (!page.marks.firstFrame && name !== 'main') barItems[name] = entry;
-    entry.promise = fetchCounted(packUrl(url), entry, 3).then(function (buffer) {
+    var full = packUrl(url);
+    entry.viaWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+    entry.promise = fetchCounted(full, entry, 3).then(function (buffer) {
       entry.state = 'ready';
       entry.ms = Math.round(performance.now() - entry.started);
       mark('pack:' + name);
       progress();
+      keep(full, buffer, entry);
+      updateOffline();
       return buffer;
     }, function (e) {
       entry.state = 'failed';
@@ -421,6 +449,7 @@
     if (page.scene === 'wait') showCover('wait');
     else hideCover();
     updateTurn();
+    registerWorker();
   };
   Module.onScene = function (name) {
     page.scene = name;

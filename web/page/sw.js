@@ -1,8 +1,9 @@
 // Keeps the game on the device so that it plays offline after the first visit. The page, the
 // program and the pack index come from the network when it answers (so a new build is seen at
 // once) and from the cache when it does not; a pack is fetched under its build's name (?b=...) and
-// never changes under it, so a kept one is used without asking. The first packs are kept when the
-// worker installs; a realm's pack when a level of that realm first opens.
+// never changes under it, so a kept one is used without asking. The worker keeps the page and the
+// program when it installs; the packs are kept as they are fetched (by the page itself on the first
+// visit, before the worker is in charge), a realm's when a level of that realm first opens.
 'use strict';
 
 var CACHE = 'orbela-play';
@@ -11,10 +12,6 @@ var SHELL = [
   'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon.svg',
   'orbela.js', 'orbela.wasm', 'packs/index.json',
 ];
-// A pack that only some levels need waits until one of them opens.
-function keptAtInstall(name) {
-  return !/^realm/.test(name);
-}
 var NETWORK_PATIENCE_MS = 6000;
 
 function put(cache, key, response) {
@@ -28,23 +25,7 @@ self.addEventListener('install', function (event) {
         if (!r.ok) throw new Error(url + ': HTTP ' + r.status);
         return cache.put(url, r);
       });
-    })).then(function () {
-      return cache.match('packs/index.json');
-    }).then(function (r) {
-      return r ? r.json() : null;
-    }).then(function (index) {
-      if (!index || !index.packs) return;
-      var build = encodeURIComponent(String(index.build || ''));
-      return Promise.all(Object.keys(index.packs).filter(keptAtInstall).map(function (name) {
-        var url = 'packs/' + index.packs[name].file + '?b=' + build;
-        return cache.match(url).then(function (hit) {
-          return hit || fetch(url).then(function (r) {
-            if (!r.ok) throw new Error(url + ': HTTP ' + r.status);
-            return cache.put(url, r);
-          });
-        });
-      }));
-    });
+    }));
   }).then(function () {
     return self.skipWaiting();
   }));

@@ -92,8 +92,18 @@ async function tapLevel(tab, id) {
     await tab.waitScene(p.HOME, 120000);
     const marks = (await tab.pageState()).marks;
     const bytesHome = server.counters.bytesSent;
-    console.log('bytes before the first screen (as sent, gzip where it helps): ' + first.bytes + ' (' + (first.bytes / 1048576).toFixed(2) + ' MB)');
-    for (const [k, v] of Object.entries(first.byPath).sort((a, b) => b[1] - a[1])) console.log('    ' + k + ': ' + v);
+    // What the page had received when its first frame was drawn, by the browser's own timing.
+    const before = await tab.page.evaluate(() => {
+      const ff = orbelaPage.marks.firstFrame;
+      const all = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'));
+      const done = all.filter(e => e.responseEnd <= ff);
+      return { ff, bytes: done.reduce((n, e) => n + e.transferSize, 0), body: done.reduce((n, e) => n + e.encodedBodySize, 0),
+        files: done.map(e => [new URL(e.name).pathname, e.encodedBodySize, e.decodedBodySize]) };
+    });
+    console.log('bytes before the first screen (received by the page before its first frame, gzip where the server used it): ' +
+      before.body + ' body bytes, ' + before.bytes + ' with headers (' + (before.bytes / 1048576).toFixed(2) + ' MB)');
+    for (const [k, enc, dec] of before.files.sort((a, b) => b[1] - a[1])) console.log('    ' + k + ': ' + enc + ' (' + dec + ' unpacked)');
+    console.log('bytes the server sent by then (with the service worker\'s own): ' + first.bytes);
     console.log('bytes by the home screen: ' + bytesHome + ' (' + (bytesHome / 1048576).toFixed(2) + ' MB)');
     console.log('time to the first frame: ' + marks.firstFrame + ' ms; to the home screen: ' + (marks['scene:home'] || '?') + ' ms (from the navigation)');
     console.log('    marks: ' + JSON.stringify(marks));
