@@ -441,13 +441,18 @@
   Module.onAbort = function (what) {
     showProblem('crashed', String(what));
   };
+  function firstScreen(name) {
+    firstScreen.seen = true;
+    if (name === 'wait') showCover('wait');
+    else hideCover();
+  }
   Module.onFirstFrame = function () {
     mark('firstFrame');
     Object.keys(barItems).forEach(function (k) {
       delete barItems[k];
     });
-    if (page.scene === 'wait') showCover('wait');
-    else hideCover();
+    // The first screen decides what the cover does: a waiting level keeps it, anything else ends it.
+    if (page.scene) firstScreen(page.scene);
     updateTurn();
     registerWorker();
   };
@@ -456,7 +461,9 @@
     mark('scene:' + name);
     // A level opened straight from the address waits with nothing drawn yet: the cover stays up
     // until it plays. Opened from the level select, the small corner sign is enough.
-    if (name !== 'wait' && coverMode === 'wait') hideCover();
+    if (!name || !page.marks.firstFrame) return;
+    if (!firstScreen.seen) firstScreen(name);
+    else if (name !== 'wait' && coverMode === 'wait') hideCover();
   };
   Module.onPackState = function (name, state) {
     var e = page.packs[name] || (page.packs[name] = { loaded: 0, total: 0 });

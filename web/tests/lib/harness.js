@@ -118,8 +118,17 @@ class Tab {
   node(name) {
     return this.page.evaluate(n => (window.Module && Module.orbelaNode) ? Module.orbelaNode(n) : null, name);
   }
+  // Waits until the node is shown and stands still (a popup scales in, a list scrolls).
   async waitNode(name, ms = 30000) {
-    return until('the node "' + name + '"', ms, async () => (await this.node(name)) || seen(await this.state()));
+    let last = null;
+    return until('the node "' + name + '" shown and still', ms, async () => {
+      const box = await this.node(name);
+      const still = box && last && ['x', 'y', 'w', 'h'].every(k => Math.abs(box[k] - last[k]) < 0.5);
+      last = box;
+      if (still) return box;
+      await sleep(120);
+      return seen(box || await this.state());
+    });
   }
   // Taps the middle of a node: with a finger where the context has touch, else with the mouse.
   async tapNode(name, ms = 30000) {
@@ -128,7 +137,7 @@ class Tab {
     return box;
   }
   async tap(x, y) {
-    if (this.touch) {
+    if (this.hasTouch) {
       await this.touch([{ x, y }], 'touchStart');
       await sleep(60);
       await this.touch([], 'touchEnd');
@@ -199,7 +208,7 @@ class Game {
   }
   async tab(context) {
     const tab = new Tab(this, await context.newPage());
-    tab.touch = context.orbelaTouch;
+    tab.hasTouch = context.orbelaTouch;
     if (this.openTabs) this.openTabs.push(tab);
     return tab;
   }

@@ -33,18 +33,6 @@ module.exports = story => {
       await tab.shot('desktop-home-after-reward');
     });
 
-    await s.test('a reload keeps the gold and the taken reward', async () => {
-      await tab.page.reload({ waitUntil: 'load' });
-      const back = await tab.waitScene(p.HOME, 120000);
-      // Past the moment the popup would open on a new day.
-      await tab.waitFrames(90);
-      const st = await tab.state();
-      assert.strictEqual(st.gold, afterReward.gold, 'the same gold after the reload');
-      assert.strictEqual(st.dailyTaken, true, 'the reward stays taken');
-      assert.notStrictEqual(st.popup, 'SignDialog', 'and is not offered again');
-      assert.strictEqual(back.heldElsewhere, false, 'this tab writes the profile');
-    });
-
     await s.test('the browser\'s back closes a popup and stays on the home screen', async () => {
       await tab.tapNode('music');  // the settings button
       await tab.waitState('the settings popup', st => st.popup === 'SettingLayer', 20000);
@@ -125,6 +113,15 @@ module.exports = story => {
       const back = await tab.waitScene(p.HOME, 120000);
       assert.strictEqual(back.lives, bought.lives, 'the lives bought are still there');
       assert.strictEqual(back.gold, bought.gold, 'and so is the gold paid');
+    });
+    await s.test('the same reload keeps the taken daily reward (the gold it paid is in the figure above)', async () => {
+      // Past the moment the popup would open on a new day.
+      await tab.waitFrames(90);
+      const st = await tab.state();
+      assert.ok(afterReward.dailyTaken);
+      assert.strictEqual(st.dailyTaken, true, 'the reward stays taken');
+      assert.notStrictEqual(st.popup, 'SignDialog', 'and is not offered again');
+      assert.strictEqual(st.heldElsewhere, false, 'this tab writes the profile');
     });
   });
 };

@@ -34,6 +34,11 @@ module.exports = story => {
       assert.strictEqual(back.gold, start.gold, 'the gold the second tab took is not in the profile');
       await first.waitState('the reward offered again', st => st.popup === 'SignDialog' && !st.dailyTaken, 30000);
       assert.strictEqual(back.heldElsewhere, false, 'the reloaded first tab writes again');
+      // ...and what the first tab does is kept: the check above is not kept-nothing-at-all.
+      const taken = await p.takeDailyReward(first);
+      await first.page.reload({ waitUntil: 'load' });
+      const kept = await first.waitScene(p.HOME, 120000);
+      assert.strictEqual(kept.gold, taken.gold, 'the first tab\'s reward is kept');
     });
   });
 };
