@@ -369,7 +369,9 @@
       sign: name !== 'boot' && name !== 'main' && !!page.marks.firstFrame,
       started: performance.now(),
     };
-    if (!page.marks.firstFrame && name !== 'main') barItems[name] = entry;
+    // The home screen's way draws the loading screen before the main pack is in; a level opened from
+    // the address waits for it, so there the bar counts it too.
+    if (!page.marks.firstFrame && (name !== 'main' || params.has('level'))) barItems[name] = entry;
     var full = packUrl(url);
     entry.viaWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
     entry.promise = fetchCounted(full, entry, 3).then(function (buffer) {

@@ -125,18 +125,15 @@ async function tapLevel(tab, id) {
     await p.takeDailyReward(tab).catch(() => {});
     const memory = [];
     for (let id = 1001; id <= 1010; id++) {
-      await tab.tapNode('start');
-      await tab.waitScene(p.LEVELS, 60000);
+      await tab.tapFor('start', 'the scene ' + p.LEVELS, st => st.scene === p.LEVELS, 60000);
       await p.sleep(600);
       await tapLevel(tab, id);
       await tab.waitState('level ' + id, st => st.scene === p.LEVEL && st.level === id, 90000);
       await p.waitReady(tab);
       await playFor(tab, 4);
       memory.push((await tab.state()).wasmBytes);
-      await tab.tapNode('pause');
-      await tab.waitState('paused', st => st.paused, 10000);
-      await tab.tapNode('appwall');
-      await tab.waitScene(p.HOME, 60000);
+      await tab.tapFor('pause', 'paused', st => st.paused, 10000);
+      await tab.tapFor('appwall', 'the scene ' + p.HOME, st => st.scene === p.HOME, 60000);
     }
     console.log('wasm memory after each of ten levels (MB): ' + memory.map(b => (b / 1048576).toFixed(0)).join(' '));
     await context.close();

@@ -66,31 +66,25 @@ async function tour(game, shape, lang) {
     await picture(tab, tag + '-02-daily-reward');
     await p.takeDailyReward(tab);
     await picture(tab, tag + '-03-reward-taken');
-    await tab.tapNode('help');
-    await tab.waitState('help', st => st.popup === 'HelpLayer', 20000);
+    await tab.tapFor('help', 'help', st => st.popup === 'HelpLayer', 20000);
     await picture(tab, tag + '-04-help');
     await tab.page.goBack({ waitUntil: 'commit', timeout: 5000 }).catch(() => {});
     await tab.waitState('help closed', st => st.popup !== 'HelpLayer', 20000);
-    await tab.tapNode('music');
-    await tab.waitState('settings', st => st.popup === 'SettingLayer', 20000);
+    await tab.tapFor('music', 'settings', st => st.popup === 'SettingLayer', 20000);
     await picture(tab, tag + '-05-settings');
     await tab.page.goBack({ waitUntil: 'commit', timeout: 5000 }).catch(() => {});
     await tab.waitState('settings closed', st => st.popup !== 'SettingLayer', 20000);
-    await tab.tapNode('start');
-    await tab.waitScene(p.LEVELS, 60000);
+    await tab.tapFor('start', 'the scene ' + p.LEVELS, st => st.scene === p.LEVELS, 60000);
     await picture(tab, tag + '-06-level-select');
-    await tab.tapNode('button#1001');
-    await tab.waitScene(p.LEVEL, 90000);
+    await tab.tapFor('button#1001', 'the scene ' + p.LEVEL, st => st.scene === p.LEVEL, 90000);
     await p.waitReady(tab);
     const aim = await p.canvasPoint(tab, 0.3, 0.3);
     await tab.tap(aim.x, aim.y);
     await p.sleep(250);
     await picture(tab, tag + '-07-level-shot');
-    await tab.tapNode('pause');
-    await tab.waitState('paused', st => st.paused, 10000);
+    await tab.tapFor('pause', 'paused', st => st.paused, 10000);
     await picture(tab, tag + '-08-paused');
-    await tab.tapNode('continue');
-    await tab.waitState('playing again', st => !st.paused, 10000);
+    await tab.tapFor('continue', 'playing again', st => !st.paused, 10000);
     // Lost: no more shots until the chain reaches the swirl (stepped, not waited for), the continue
     // offer declined, then the fail overlay.
     await tab.open(q + '&level=1001&manual=1');

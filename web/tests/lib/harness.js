@@ -136,6 +136,19 @@ class Tab {
     await this.tap(box.x + box.w / 2, box.y + box.h / 2);
     return box;
   }
+  // Taps a node until the game shows that it took the tap (a screen may let no tap through while
+  // a reward flies into the header); returns the state that shows it.
+  async tapFor(name, what, pred, ms = 30000) {
+    const deadline = Date.now() + ms;
+    for (;;) {
+      await this.tapNode(name, Math.max(1000, deadline - Date.now()));
+      try {
+        return await this.waitState(what, pred, Math.min(2000, Math.max(500, deadline - Date.now())));
+      } catch (e) {
+        if (Date.now() > deadline) throw e;
+      }
+    }
+  }
   async tap(x, y) {
     if (this.hasTouch) {
       await this.touch([{ x, y }], 'touchStart');

@@ -33,8 +33,7 @@ async function home(tab, query = '') {
 // Takes the daily reward if it is offered; returns the state after.
 async function takeDailyReward(tab) {
   const before = await tab.waitState('the daily reward offered', s => s.popup === 'SignDialog', 30000);
-  await tab.tapNode('btn_get');
-  return tab.waitState('the reward taken', s => s.dailyTaken && s.gold > before.gold && s.popup !== 'SignDialog', 30000);
+  return tab.tapFor('btn_get', 'the reward taken', s => s.dailyTaken && s.gold > before.gold && s.popup !== 'SignDialog', 30000);
 }
 
 // A level straight from the address, as the desktop's --level does.

@@ -34,8 +34,7 @@ module.exports = story => {
     });
 
     await s.test('the browser\'s back closes a popup and stays on the home screen', async () => {
-      await tab.tapNode('music');  // the settings button
-      await tab.waitState('the settings popup', st => st.popup === 'SettingLayer', 20000);
+      await tab.tapFor('music', 'the settings popup', st => st.popup === 'SettingLayer', 20000);  // the settings button
       const address = tab.page.url();
       await tab.page.goBack({ waitUntil: 'commit', timeout: 10000 }).catch(() => {});
       await tab.waitState('the popup closed by the back', st => st.popup !== 'SettingLayer', 20000);
@@ -45,15 +44,13 @@ module.exports = story => {
     });
 
     await s.test('Play leads to the level select, and back leads home again', async () => {
-      await tab.tapNode('start');
-      await tab.waitScene(p.LEVELS, 60000);
+      await tab.tapFor('start', 'the scene ' + p.LEVELS, st => st.scene === p.LEVELS, 60000);
       await p.sleep(500);
       await p.assertDrawn(tab, 'the level select');
       await tab.shot('desktop-level-select');
       await tab.page.goBack({ waitUntil: 'commit', timeout: 10000 }).catch(() => {});
       await tab.waitScene(p.HOME, 30000);
-      await tab.tapNode('start');
-      await tab.waitScene(p.LEVELS, 60000);
+      await tab.tapFor('start', 'the scene ' + p.LEVELS, st => st.scene === p.LEVELS, 60000);
     });
 
     let livesBefore;
@@ -101,13 +98,10 @@ module.exports = story => {
 
     await s.test('a reload right after buying lives keeps them', async () => {
       // Home through the pause overlay's home button, then the hearts open the shop.
-      await tab.tapNode('appwall');
-      await tab.waitScene(p.HOME, 60000);
+      await tab.tapFor('appwall', 'the scene ' + p.HOME, st => st.scene === p.HOME, 60000);
       const before = await tab.state();
-      await tab.tapNode('love');
-      await tab.waitState('the shop', st => st.popup === 'BuyDialog', 20000);
-      await tab.tapNode('btn_buy');
-      const bought = await tab.waitState('lives bought', st => st.lives > before.lives, 20000);
+      await tab.tapFor('love', 'the shop', st => st.popup === 'BuyDialog', 20000);
+      const bought = await tab.tapFor('btn_buy', 'lives bought', st => st.lives > before.lives, 20000);
       assert.ok(bought.gold < before.gold, 'the lives cost gold');
       await tab.page.reload({ waitUntil: 'load' });
       const back = await tab.waitScene(p.HOME, 120000);

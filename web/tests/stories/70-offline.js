@@ -12,7 +12,7 @@ module.exports = story => {
     s.cleanup(() => context.close());
     const tab = await game.tab(context);
 
-    await s.test('a level opened from the address keeps the cover up, counting its realm\'s pack, until it plays', async () => {
+    await s.test('a level opened from the address keeps the page\'s cover up, counting its realm\'s pack, until it plays', async () => {
       await p.home(tab);
       await until('the service worker in charge', 60000, async () => {
         const v = await tab.pageState();
@@ -37,17 +37,17 @@ module.exports = story => {
       game.server.delay(realm, 1500);
       s.cleanup(() => game.server.delay(realm, null));
       await tab.open('level=1001');
-      // Opened straight from the address the level has nothing to draw yet: the page's cover stays up
-      // and counts the realm's pack.
+      // Opened straight from the address the level starts once its realm's pack is in: until then
+      // the page's cover stays up and its bar counts that pack.
       const cover = await until('the cover counting the realm', 20000, async () => {
-        const v = await tab.page.evaluate(() => ({ mode: orbelaPage.coverShown, hidden: document.getElementById('loading').hidden,
-          text: document.getElementById('loading').innerText, percent: document.getElementById('loading').getAttribute('aria-valuenow') }));
-        return v.mode === 'wait' && !v.hidden ? v : seen(v);
+        const v = await tab.page.evaluate(() => ({ first: !!orbelaPage.marks.firstFrame, hidden: document.getElementById('loading').hidden,
+          realm: orbelaPage.packs.realm1 && orbelaPage.packs.realm1.state, percent: Number(document.getElementById('loading').getAttribute('aria-valuenow')) }));
+        return !v.first && !v.hidden && v.realm === 'loading' && v.percent > 0 ? v : seen(v);
       });
-      assert.ok(/realm/i.test(cover.text), cover.text);
+      assert.ok(cover.percent < 100, 'the bar waits for the held pack: ' + cover.percent);
       await tab.shot('desktop-realm-wait');
       await tab.waitState('level 1001 in play', st => st.scene === p.LEVEL, 60000);
-      await until('the cover to go', 10000, async () => tab.page.evaluate(() => !orbelaPage.coverShown));
+      await until('the cover to go', 10000, async () => tab.page.evaluate(() => document.getElementById('loading').hidden));
       await p.assertDrawn(tab, 'level 1001');
       assert.ok((game.server.counters.held || 0) > heldBefore, 'the pack was among the answers held back');
       game.server.delay(realm, null);
