@@ -133,7 +133,9 @@ async function tapLevel(tab, id) {
       await playFor(tab, 4);
       memory.push((await tab.state()).wasmBytes);
       await tab.tapFor('pause', 'paused', st => st.paused, 10000);
-      await tab.tapFor('appwall', 'the scene ' + p.HOME, st => st.scene === p.HOME, 60000);
+      await tab.tapFor('appwall', 'the scene ' + p.LEVELS, st => st.scene === p.LEVELS, 60000);
+      await tab.page.goBack({ waitUntil: 'commit', timeout: 10000 }).catch(() => {});
+      await tab.waitScene(p.HOME, 30000);
     }
     console.log('wasm memory after each of ten levels (MB): ' + memory.map(b => (b / 1048576).toFixed(0)).join(' '));
     await context.close();

@@ -97,8 +97,11 @@ module.exports = story => {
     });
 
     await s.test('a reload right after buying lives keeps them', async () => {
-      // Home through the pause overlay's home button, then the hearts open the shop.
-      await tab.tapFor('appwall', 'the scene ' + p.HOME, st => st.scene === p.HOME, 60000);
+      // Out through the pause overlay's button to the level select the level came from, home by the
+      // browser's back, then the hearts open the shop.
+      await tab.tapFor('appwall', 'the scene ' + p.LEVELS, st => st.scene === p.LEVELS, 60000);
+      await tab.page.goBack({ waitUntil: 'commit', timeout: 10000 }).catch(() => {});
+      await tab.waitScene(p.HOME, 30000);
       const before = await tab.state();
       await tab.tapFor('love', 'the shop', st => st.popup === 'BuyDialog', 20000);
       const bought = await tab.tapFor('btn_buy', 'lives bought', st => st.lives > before.lives, 20000);
