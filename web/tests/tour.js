@@ -121,12 +121,12 @@ async function tour(game, shape, lang) {
     await replay(wtab, events, 720);
     for (let i = 0; i < 40; i++) {
       const st = await wtab.state();
-      if (st.popup === 'WinDialog' || st.popup === 'SlotDialog') break;
+      if (st.children.some(c => c === 'WinDialog' || c === 'SlotDialog')) break;
       await wtab.page.evaluate(() => Module.orbelaStep(30));
     }
     await wtab.page.evaluate(() => Module.orbelaStep(120));
     const st = await wtab.state();
-    if (st.popup !== 'WinDialog' && st.popup !== 'SlotDialog') problems.push(tag + ': the replayed win ended on ' + JSON.stringify(st.popup));
+    if (!st.children.some(c => c === 'WinDialog' || c === 'SlotDialog')) problems.push(tag + ': the replayed win ended on ' + JSON.stringify(st.children));
     await picture(wtab, tag + '-11-won');
   } catch (e) {
     problems.push(tag + ' win: ' + e.message);
