@@ -103,7 +103,6 @@ async function tapLevel(tab, id) {
     console.log('bytes before the first screen (received by the page before its first frame, gzip where the server used it): ' +
       before.body + ' body bytes, ' + before.bytes + ' with headers (' + (before.bytes / 1048576).toFixed(2) + ' MB)');
     for (const [k, enc, dec] of before.files.sort((a, b) => b[1] - a[1])) console.log('    ' + k + ': ' + enc + ' (' + dec + ' unpacked)');
-    console.log('bytes the server sent by then (with the service worker\'s own): ' + first.bytes);
     console.log('bytes by the home screen: ' + bytesHome + ' (' + (bytesHome / 1048576).toFixed(2) + ' MB)');
     console.log('time to the first frame: ' + marks.firstFrame + ' ms; to the home screen: ' + (marks['scene:home'] || '?') + ' ms (from the navigation)');
     console.log('    marks: ' + JSON.stringify(marks));
