@@ -477,6 +477,16 @@ EMSCRIPTEN_KEEPALIVE void orbela_covered(int covered) {
     if (page) updateBackground(page->hidden, covered != 0);
 }
 
+// Opens a level in place of the running screen, as the address's ?level= opens one (figures and
+// tests that play many levels in one page).
+EMSCRIPTEN_KEEPALIVE int orbela_open_level(int levelId) {
+    if (!page || !page->started) return 0;
+    eng::Scene* scene = page->screens->createDirectLevelScene(levelId);
+    if (!scene) return 0;
+    eng::Director::getInstance()->replaceScene(scene);
+    return 1;
+}
+
 // The browser's back: the back key, pressed and released.
 EMSCRIPTEN_KEEPALIVE void orbela_back() {
     if (!page || !page->started) return;

@@ -164,6 +164,7 @@
       return r;
     };
     Module.orbelaCovered = function (covered) { Module._orbela_covered(covered ? 1 : 0); };
+    Module.orbelaOpenLevel = function (id) { return !!Module._orbela_open_level(id); };
     history.pushState({orbela: 1}, '');
     window.addEventListener('popstate', function () {
       Module._orbela_back();
