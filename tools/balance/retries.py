@@ -85,10 +85,16 @@ def main():
         won = [t for w, t in rs if w]
         tries_all = [t for _, t in rs]
         wins_per_try = len(won) / sum(tries_all)
-        print("%s: %d of %d won within %d tries (%.1f %%); tries median %.1f, worst %d%s; %.1f %% of all tries won" % (
-            "with help   " if helped else "without help", len(won), len(rs), a.tries, 100.0 * len(won) / len(rs),
-            statistics.median(tries_all), max(tries_all), " (+ = not won in the last try)" if len(won) < len(rs) else "",
-            100 * wins_per_try))
+        first = sum(1 for w, t in rs if w and t == 1) / len(rs)
+        # the tries the help can touch: the fourth and later ones
+        late = sum(max(0, t - 3) for _, t in rs)
+        late_won = sum(1 for w, t in rs if w and t >= 4)
+        print("%s: %d of %d won within %d tries (%.1f %%); tries median %.1f, mean %.2f, worst %d%s; %.1f %% of all "
+              "tries won, first tries %.1f %%, fourth and later tries %d of %d (%.1f %%)" % (
+                  "with help   " if helped else "without help", len(won), len(rs), a.tries, 100.0 * len(won) / len(rs),
+                  statistics.median(tries_all), statistics.mean(tries_all), max(tries_all),
+                  " (+ = not won in the last try)" if len(won) < len(rs) else "", 100 * wins_per_try, 100 * first,
+                  late_won, late, 100.0 * late_won / late if late else float("nan")))
     return 0
 
 

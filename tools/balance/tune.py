@@ -138,6 +138,16 @@ def tune_levels(a, c):
         if ratio > 1.3:
             length[d] = round(max(0.5, length.get(d, 1.0) * (1.2 / ratio) ** (2.0 / 3.0)), 3)
             moved.append("%s %.2f times as long -> length %.3f" % (d, ratio, length[d]))
+    # designs far off the curve as a whole (designs.csv beside levels.csv), in small steps
+    designs_csv = os.path.join(os.path.dirname(a.levels_csv), "designs.csv")
+    ease = c.setdefault("designEase", {})
+    if os.path.exists(designs_csv):
+        for row in csv.DictReader(open(designs_csv)):
+            off = float(row["mean_off_curve_" + a.model])
+            if abs(off) > 5:
+                f = min(1.05, max(0.95, 1 + 0.003 * off))
+                ease[row["design"]] = round(min(1.6, max(0.4, ease.get(row["design"], 1.0) * f)), 3)
+                moved.append("%s %+.1f off the curve -> ease %.3f" % (row["design"], off, ease[row["design"]]))
     print("levels and designs: " + "; ".join(moved))
 
 
