@@ -207,8 +207,34 @@ def exp_bar(fill):
     return s.text()
 
 
+def video_screen():
+    # The host's stand-in video: a dark screen with a big play mark and a track along its foot; the
+    # countdown is written over its middle.
+    s = k.Svg(480, 200)
+    s.add(k.rect(4, 6, 472, 190, rx=22, fill="#000000", fill_opacity=0.25))
+    g = s.linear([(0, "#2c3a5a", 1), (1, "#141a2e", 1)])
+    s.add(k.rect(2, 2, 472, 188, rx=22, fill=g, stroke=INK, stroke_width=4))
+    s.add(k.rect(14, 12, 448, 40, rx=16, fill="#ffffff", fill_opacity=0.07))
+    s.add(k.circle(96, 96, 46, fill="#ffffff", fill_opacity=0.14))
+    s.add(k.poly([(80, 70), (120, 96), (80, 122)], fill="#ffffff", fill_opacity=0.55, stroke_linejoin="round"))
+    s.add(k.rect(30, 158, 420, 12, rx=6, fill="#0a0e1c", stroke="#3a4a6e", stroke_width=2))
+    return s.text()
+
+
+def rank_medal():
+    # The player's place on a board: a gold medal with a ribbon.
+    s = k.Svg(64, 72)
+    s.add(k.poly([(18, 2), (30, 2), (36, 30), (24, 30)], fill="#e8406a", stroke=INK, stroke_width=2))
+    s.add(k.poly([(46, 2), (34, 2), (28, 30), (40, 30)], fill="#3a9ad8", stroke=INK, stroke_width=2))
+    g = s.radial([(0, "#fff4b0", 1), (0.6, "#ffc83a", 1), (1, "#b87414", 1)], fx=0.35, fy=0.3)
+    s.add(k.circle(32, 44, 25, fill=g, stroke=INK, stroke_width=3))
+    s.add(k.circle(32, 44, 18, fill="none", stroke="#fff0a0", stroke_width=2))
+    return s.text()
+
 pictures = {
     "temp/win_back.svg": result_panel,
+    "temp/host_screen.svg": video_screen,
+    "sheet/rank_medal.svg": rank_medal,
     "temp/pause_back.svg": pause_panel,
     "temp/question_back.svg": question_panel,
     "temp/winscorebox.svg": score_box,
