@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Actions.h"
+#include "game/popup/PopupTexts.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
@@ -109,8 +110,9 @@ eng::ui::Widget* AchievementDialog::buildRow(eng::ui::Widget* model, int id, int
             button->setVisible(true);
             if (auto* label = dynamic_cast<eng::ui::Text*>(button->getChildByName("des"))) {
                 label->setString(texts->getByID(10));
-                label->setTextColor(eng::Color4B(255, 249, 229, 255));
-                label->enableOutline(eng::Color4B(182, 107, 9, 255), 3);
+                // White in a dark green ring: a pale word in a gold ring melted into the green button.
+                label->setTextColor(eng::Color4B(255, 255, 255, 255));
+                label->enableOutline(eng::Color4B(30, 90, 26, 255), popuptexts::buttonOutlineFor(19));
             }
             wireButton(button, [this, button] { btnReceiveTouch(button, Touch::ENDED); });
         }

@@ -24,6 +24,7 @@
 #include "game/host/HostBridge.h"
 #include "game/popup/BackKey.h"
 #include "game/popup/PopupButtons.h"
+#include "game/popup/PopupTexts.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/BuyDialog.h"
 #include "game/sound/SoundManager.h"
@@ -124,8 +125,20 @@ void LoginScene::wireButtons() {
     };
     eng::ui::Widget* menu = childWidget(back_, "Image_7");
     swCsvLanguage* texts = swCsvMgr::getInstance()->GetCsvLanguage();
-    for (auto [name, id] : {std::pair{"start", kStartText}, {"help", kHelpText}, {"music", kSettingsText}})
-        if (auto* button = dynamic_cast<eng::ui::Button*>(childWidget(menu, name))) button->setTitleText(texts->getByID(id));
+    // White words in a ring of their button's own dark shade: white alone is too pale on the green.
+    const struct {
+        const char* name;
+        int textId;
+        eng::Color4B ring;
+    } menuButtons[] = {{"start", kStartText, {30, 90, 26, 255}},
+                       {"help", kHelpText, {28, 74, 122, 255}},
+                       {"music", kSettingsText, {62, 32, 102, 255}}};
+    for (const auto& m : menuButtons)
+        if (auto* button = dynamic_cast<eng::ui::Button*>(childWidget(menu, m.name))) {
+            button->setTitleText(texts->getByID(m.textId));
+            if (eng::ui::Text* words = button->getTitleRenderer())
+                words->enableOutline(m.ring, popuptexts::buttonOutlineFor(words->getFontSize()));
+        }
     wire(childWidget(menu, "start"), &LoginScene::startButtonDown);
     wire(childWidget(menu, "help"), &LoginScene::helpButtonDown);
     wire(childWidget(menu, "music"), &LoginScene::settingButtonDown);

@@ -18,7 +18,7 @@
 
 namespace {
 
-const eng::Color4B kDoneColour(183, 146, 93, 255);
+const eng::Color4B kDoneColour(58, 36, 16, 255);  // dark enough to read on the card button
 const eng::Color4B kTodayColour(203, 141, 53, 255);
 constexpr float kCollectScale = 0.78f;  // the green button within the card
 
@@ -81,6 +81,8 @@ void SignDialog::fillTile(eng::ui::Widget* t, int i) {
         std::snprintf(text, sizeof text, "%d", rewardOf(i));
         money->setString(text);
     }
+    // Every other day's name dark on its pale button; today's is set white below.
+    if (des) des->setTextColor(kDoneColour);
     eng::ui::Widget* gou = childWidget(t, "gou");
     eng::ui::Widget* mask = childWidget(t, "mask");
     setShown(gou, false);
@@ -119,7 +121,7 @@ void SignDialog::fillTile(eng::ui::Widget* t, int i) {
         if (des) {
             des->setString(popuptexts::text(kCollectText));
             des->setTextColor(eng::Color4B(255, 255, 255, 255));
-            des->enableOutline(eng::Color4B(30, 90, 26, 255), popuptexts::outlineFor(24));
+            des->enableOutline(eng::Color4B(30, 90, 26, 255), popuptexts::buttonOutlineFor(28));
             des->setFontSize(28);
             if (get) des->setPosition(eng::Vec2(get->getContentSize().width / 2, get->getContentSize().height / 2));
             if (get) popuptexts::fitWidth(des, get->getContentSize().width - 20);

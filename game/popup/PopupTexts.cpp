@@ -24,6 +24,8 @@ std::string format(int id, int value) {
 
 int outlineFor(float fontSize) { return std::max(1, static_cast<int>(std::lround(fontSize / 18.0f))); }
 
+int buttonOutlineFor(float fontSize) { return std::max(2, outlineFor(fontSize)); }
+
 void sizeOutlines(eng::Node* root) {
     if (!root) return;
     if (auto* label = dynamic_cast<eng::ui::Text*>(root)) {

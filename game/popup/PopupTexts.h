@@ -30,6 +30,8 @@ std::string format(int id, int value);
 
 // An outline in proportion to its font: thick outlines fill the strokes of Chinese glyphs.
 int outlineFor(float fontSize);
+// Words on a button: an outline thick enough to be their ground whatever the face beneath (2 at least).
+int buttonOutlineFor(float fontSize);
 // Gives every outlined text under root the outline its font size calls for.
 void sizeOutlines(eng::Node* root);
 

@@ -88,7 +88,7 @@ bool BuyDialog::init(int from) {
                 button->setTitleText(popuptexts::text(popuptexts::kShopBuy));
                 button->setTitleFontSize(24);
                 if (eng::ui::Text* words = button->getTitleRenderer()) {
-                    words->enableOutline(eng::Color4B(30, 90, 26, 255), popuptexts::outlineFor(24));
+                    words->enableOutline(eng::Color4B(30, 90, 26, 255), popuptexts::buttonOutlineFor(24));
                     popuptexts::fitWidth(words, button->getContentSize().width - 24);
                 }
             }
