@@ -59,11 +59,15 @@ protected:
             if (hasText(c, text)) return true;
         return false;
     }
-    void step(int frames) {
+    // Host first, then the engine's frame, as the desktop loop runs them; what the host posted.
+    std::vector<HostEntryCall> step(int frames) {
+        std::vector<HostEntryCall> posted;
         for (int i = 0; i < frames; ++i) {
             host.update(1.0f / 60);
+            for (const auto& c : host.entries().take()) posted.push_back(c);
             stepper.step(1);
         }
+        return posted;
     }
 
     DesktopHost host;
@@ -98,17 +102,37 @@ TEST_F(HostOverlaysTest, TheVideoCountsDownOnItsScreenInThePlayersLanguageAndClo
         ASSERT_NE(track, nullptr);
         EXPECT_NEAR(track->getPercent(), 40, 0.5f) << "two of five seconds run";
         keep(std::string("host_video_") + l.name);
+        // A touch beside the panel does nothing: the video plays on.
+        stepper.tap({60, 650});
+        step(3);
+        EXPECT_TRUE(host.isVideoPlaying());
         // The close button ends the video early: no reward, the screen goes.
         stepper.tap(close->convertToWorldSpaceAR(eng::Vec2()));
         step(3);
         EXPECT_FALSE(host.isVideoPlaying());
         EXPECT_EQ(overlay(HostOverlays::kVideoName), nullptr);
+        EXPECT_TRUE(step(400).empty()) << "a video closed early pays nothing";
     }
+}
+
+TEST_F(HostOverlaysTest, AVideoWatchedToItsEndPaysOnceAndItsScreenGoes) {
+    host.loadVideoLoaded();
+    step(70);
+    host.showVideoAdv();
+    auto* countdown = dynamic_cast<eng::ui::Text*>(widget(overlay(HostOverlays::kVideoName), "countdown"));
+    ASSERT_NE(countdown, nullptr);
+    step(61);
+    EXPECT_EQ(countdown->getString(), "4");
+    const std::vector<HostEntryCall> posted = step(240);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].entry, HostEntry::RewardedVideoComplete);
+    EXPECT_EQ(overlay(HostOverlays::kVideoName), nullptr);
 }
 
 TEST_F(HostOverlaysTest, TheLeaderboardsShowThePlayersPlaceAndBestOnEveryBoard) {
     host.commitScore(12450);
     host.commitSectionLevel(4);
+    host.commitExp(990);
     for (const Language& l : kLanguages) {
         SCOPED_TRACE(l.name);
         speak(l);
@@ -121,7 +145,7 @@ TEST_F(HostOverlaysTest, TheLeaderboardsShowThePlayersPlaceAndBestOnEveryBoard) 
             const char* board;
             const char* place;
             const char* best;
-        } rows[] = {{"score", "1", "12450"}, {"level", "1", "4"}, {"exp", "-", "0"}};
+        } rows[] = {{"score", "1", "12450"}, {"level", "1", "4"}, {"exp", "1", "990"}};
         for (const Row& r : rows) {
             SCOPED_TRACE(r.board);
             eng::Node* row = widget(ranks, r.board);
@@ -130,7 +154,7 @@ TEST_F(HostOverlaysTest, TheLeaderboardsShowThePlayersPlaceAndBestOnEveryBoard) 
             auto* best = dynamic_cast<eng::ui::Text*>(row->getChildByName("best"));
             ASSERT_NE(place, nullptr);
             ASSERT_NE(best, nullptr);
-            EXPECT_EQ(place->getString(), r.place) << "no place on a board the player sent nothing to";
+            EXPECT_EQ(place->getString(), r.place);
             EXPECT_EQ(best->getString(), r.best);
         }
         keep(std::string("host_ranks_") + l.name);
@@ -139,6 +163,19 @@ TEST_F(HostOverlaysTest, TheLeaderboardsShowThePlayersPlaceAndBestOnEveryBoard) 
         step(3);
         EXPECT_FALSE(host.isRankShown());
         EXPECT_EQ(overlay(HostOverlays::kRanksName), nullptr);
+    }
+}
+
+TEST_F(HostOverlaysTest, ABoardThePlayerSentNothingToHasNoPlaceOnItYet) {
+    host.showAllRank();
+    step(20);
+    eng::Node* ranks = overlay(HostOverlays::kRanksName);
+    ASSERT_NE(ranks, nullptr);
+    for (const char* board : {"score", "level", "exp"}) {
+        eng::Node* row = widget(ranks, board);
+        ASSERT_NE(row, nullptr) << board;
+        EXPECT_EQ(dynamic_cast<eng::ui::Text*>(row->getChildByName("place"))->getString(), "-") << board;
+        EXPECT_EQ(dynamic_cast<eng::ui::Text*>(row->getChildByName("best"))->getString(), "0") << board;
     }
 }
 

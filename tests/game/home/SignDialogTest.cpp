@@ -64,7 +64,7 @@ TEST_F(SignIn, AFirstStartOffersDayOneAndDimsTheRest) {
     EXPECT_GT(collect->getNumberOfRunningActions(), 0u) << "it pulses";
     auto* later = dynamic_cast<eng::ui::Text*>(widget(d->tile(2), "des"));
     EXPECT_EQ(later->getString(), swCsvMgr::getInstance()->GetCsvLanguage()->getByID(82));
-    EXPECT_EQ(later->getTextColor(), eng::Color4B(183, 146, 93, 255));
+    EXPECT_EQ(later->getTextColor(), eng::Color4B(58, 36, 16, 255)) << "dark on its pale button";
 }
 
 TEST_F(SignIn, TheTilesSitInTwoRows) {
