@@ -7,6 +7,7 @@
 #include "game/popup/PopupButtons.h"
 #include "game/host/LoginScene.h"
 #include "game/play/GameScene.h"
+#include "game/popup/PopupTexts.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/sound/SoundManager.h"
 
@@ -39,6 +40,11 @@ bool Resurrection::init() {
         if (frame_.panel) title->setPosition(eng::Vec2(frame_.panel->getContentSize().width * 0.5f,
                                                        frame_.panel->getContentSize().height - 40));
         title->setLocalZOrder(50);
+    }
+    // What the continue gives, under the heart: the chains roll far back and the level goes on.
+    if (auto* gives = dynamic_cast<eng::ui::Text*>(seek(root, "gives"))) {
+        gives->setString(swCsvMgr::getInstance()->GetCsvLanguage()->getByID(kGivesText));
+        if (frame_.panel) popuptexts::fitWidth(gives, frame_.panel->getContentSize().width - 100);
     }
     wireReleased(seek(root, "close"), [this](eng::Ref* s, Touch t) { back(s, t); });
     eng::ui::Widget* coin = seek(root, "coinbtn");

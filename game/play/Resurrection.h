@@ -9,6 +9,7 @@
 class Resurrection : public eng::Node, public Closable, public VideoContinueOffer {
 public:
     static constexpr int kPrice = 500;
+    static constexpr int kGivesText = 730;  // what the continue gives, under the heart
 
     static Resurrection* create();
     bool init() override;

@@ -2,6 +2,7 @@
 // paused, and a second arrival after a continue that fails at once.
 #include "EndFixture.h"
 
+#include "engine/ui/Text.h"
 #include "game/play/Resurrection.h"
 
 namespace endtest {
@@ -50,6 +51,10 @@ TEST_F(ContinueTest, TheGoldButtonNeedsFiveHundred) {
         ASSERT_NE(level, nullptr);
         auto* offer = dynamic_cast<Resurrection*>(child("Resurrection"));
         ASSERT_NE(offer, nullptr);
+        // The offer says what a continue gives, not only "Keep rolling?".
+        auto* gives = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(offer->layoutRoot(), "gives"));
+        ASSERT_NE(gives, nullptr);
+        EXPECT_EQ(gives->getString(), "The balls roll far back and the level goes on");
         eng::ui::Widget* coin = eng::ui::Helper::seekWidgetByName(offer->layoutRoot(), "coinbtn");
         EXPECT_EQ(coin->isTouchEnabled(), c.live);
         EXPECT_EQ(coin->isBright(), c.live);

@@ -1,6 +1,9 @@
 // The help popup: two pages with their captions, the arrows shown by the page, closing.
 #include "FrontFixture.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "game/popup/BackKey.h"
@@ -104,6 +107,42 @@ TEST_F(HelpTest, EveryPageCarriesItsCaptionsAndEachFitsItsBandInEveryLanguage) {
                 EXPECT_LE(std::count(probe->getString().begin(), probe->getString().end(), '\n'), 1) << s;
             }
         }
+    }
+}
+
+TEST_F(HelpTest, ChineseCaptionsBreakBetweenWordsAndNeverBeforeAClosingMark) {
+    // Widths that once broke inside a word: 发射台 split over two lines.
+    struct Case {
+        const char* text;
+        float width;
+    } cases[] = {{"点击发射台交换两颗球", 100}, {"点击发射台交换两颗球", 130}, {"點擊發射台交換兩顆球", 100},
+                 {"两个发射台：屏幕左右两半各控制一个", 160}, {"缺口两边同色会合拢：连击！", 150},
+                 {"钢球：8颗钢珠向四周飞出，击碎碰到的球", 200}};
+    for (const Case& c : cases) {
+        eng::ui::Text* probe = eng::ui::Text::create("", "", 19);
+        setWrapped(probe, c.text, c.width);
+        const std::string wrapped = probe->getString();
+        EXPECT_NE(wrapped.find('\n'), std::string::npos) << c.text << " at " << c.width << " needs two lines";
+        std::string joined = wrapped;
+        joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+        EXPECT_EQ(joined, c.text) << "nothing lost or added";
+        for (const std::string& word : captionwrap::keptWords()) {
+            const std::size_t at = joined.find(word);
+            if (at == std::string::npos) continue;
+            // The word's bytes hold no line break in the wrapped text.
+            std::size_t seen = 0, breaksBefore = 0, breaksInside = 0;
+            for (char ch : wrapped) {
+                if (ch == '\n') {
+                    if (seen <= at) ++breaksBefore;
+                    else if (seen < at + word.size()) ++breaksInside;
+                    continue;
+                }
+                ++seen;
+            }
+            EXPECT_EQ(breaksInside, 0u) << word << " broken in \"" << wrapped << "\"";
+        }
+        for (const char* mark : {"\n，", "\n。", "\n、", "\n：", "\n！"})
+            EXPECT_EQ(wrapped.find(mark), std::string::npos) << "a line starts with a closing mark: " << wrapped;
     }
 }
 
