@@ -1,5 +1,4 @@
 #include "game/play/GameScene.h"
-#include "game/play/Teaching.h"
 
 #include <cstdio>
 
@@ -17,12 +16,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/Widget.h"
+#include "game/chain/Ball.h"
 #include "game/chain/GameLine.h"
 #include "game/data/swCsvMgr.h"
 #include "game/host/LoginScene.h"
 #include "game/host/GameAnalytics.h"
 #include "game/play/Emitter.h"
 #include "game/play/PlayMedia.h"
+#include "game/play/Teaching.h"
 #include "game/popup/PopupTexts.h"
 #include "game/play/RetryHelp.h"
 #include "game/profile/PlayerInfo.h"
@@ -348,8 +349,11 @@ void GameScene::startLessons() {
         kind = Teaching::Kind::FirstLevel;
     else if (emitters.size() > 1 && Teaching::due(Teaching::Kind::TwoShooters))
         kind = Teaching::Kind::TwoShooters;
-    else
+    else {
+        // A ball with an icon that came in with the roll-in is taught now that the level takes aim.
+        lessonSpecialBall();
         return;
+    }
     Teaching* lesson = Teaching::create(this, kind);
     if (!lesson) return;
     addChild(lesson, 900);
@@ -358,10 +362,19 @@ void GameScene::startLessons() {
         for (GameLine* line : lines) line->pauseroll();
 }
 
+bool GameScene::hasIconBallOnChains() const {
+    for (GameLine* line : lines)
+        for (const auto& ball : line->balls)
+            if (ball && ball->getEffect() != EFFECT_NONE) return true;
+    return false;
+}
+
 void GameScene::lessonSpecialBall() {
-    // Only once the level takes aim, and never over the first level's own lesson.
+    // Only once the level takes aim, and never over another lesson: the roll-in's start and the end
+    // of the other lesson ask again while the ball is still on a chain.
     if (!lessonsOn || playState != PlayState::Rolling || teaching() || !Teaching::due(Teaching::Kind::SpecialBall))
         return;
+    if (!hasIconBallOnChains()) return;
     if (levelId == PlayerInfo::kFirstLevelId && Teaching::due(Teaching::Kind::FirstLevel)) return;
     if (Teaching* lesson = Teaching::create(this, Teaching::Kind::SpecialBall)) addChild(lesson, 900);
 }

@@ -164,7 +164,9 @@ public:
     bool lessonsOn = false;
     Teaching* teaching() const;
     void startLessons();
+    // The first ball with an icon on a chain gets its line; a no-op while none is on a chain.
     void lessonSpecialBall();
+    bool hasIconBallOnChains() const;
 
     // Members, named as the game has always named them.
     int levelId = 0;

@@ -199,4 +199,6 @@ void Teaching::finish() {
     eng::RefPtr<eng::Node> keep(this);
     stopAllActions();
     removeFromParent();
+    // A ball with an icon that arrived under this lesson gets its line now.
+    if (kind_ != Kind::SpecialBall) level_->lessonSpecialBall();
 }

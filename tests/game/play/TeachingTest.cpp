@@ -25,6 +25,8 @@ protected:
         HomeTest::SetUp();
         if (HasFatalFailure()) return;
         player()->init();
+        // Shipped level 1 gets a ball with an icon in its roll-in; its line has tests of its own.
+        store->setBoolForKey(Teaching::kSpecialBallKey, true);
         if (const char* folder = std::getenv("ORBELA_SAVE_FRAMES")) saveTo = folder;
     }
     void TearDown() override {
@@ -169,21 +171,81 @@ TEST_F(TeachingTest, TheFirstTwoShooterLevelGetsOneLineOnceAndTheChainsRollOn) {
     }
 }
 
+// A ball with an icon as the level places it: the gate always opens and one special is due.
+void placeIconBall(GameScene* level) {
+    level->specialCount = level->specialsGiven + 1;
+    level->specialPending = false;
+    level->specialGate->setpro(level->specialGate->range);
+    level->addEffectBall();
+}
+
 TEST_F(TeachingTest, TheFirstBallWithAnIconGetsOneLineOnce) {
     store->setBoolForKey(Teaching::kFirstLevelKey, true);
+    store->setBoolForKey(Teaching::kSpecialBallKey, false);
     const int id = addLevel({});
-    GameScene* level = openThroughScreens(id);
-    ASSERT_NE(level, nullptr);
-    ASSERT_EQ(level->teaching(), nullptr);
-    level->lessonSpecialBall();
-    Teaching* lesson = level->teaching();
-    ASSERT_NE(lesson, nullptr);
-    EXPECT_EQ(lesson->kind(), Teaching::Kind::SpecialBall);
-    EXPECT_EQ(caption(lesson), words(Teaching::kSpecialText));
-    stepper.stepSeconds(Teaching::kLineSeconds + 0.5);
-    EXPECT_EQ(level->teaching(), nullptr);
-    level->lessonSpecialBall();
-    EXPECT_EQ(level->teaching(), nullptr) << "once per profile";
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit == 0 ? "first visit" : "second visit");
+        GameScene* level = openThroughScreens(id);
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->teaching(), nullptr) << "no ball with an icon yet";
+        level->lessonSpecialBall();
+        EXPECT_EQ(level->teaching(), nullptr) << "nothing to teach without the ball";
+        placeIconBall(level);
+        ASSERT_TRUE(level->hasIconBallOnChains());
+        Teaching* lesson = level->teaching();
+        if (visit == 1) {
+            EXPECT_EQ(lesson, nullptr) << "once per profile";
+            continue;
+        }
+        ASSERT_NE(lesson, nullptr);
+        EXPECT_EQ(lesson->kind(), Teaching::Kind::SpecialBall);
+        EXPECT_EQ(caption(lesson), words(Teaching::kSpecialText));
+        stepper.stepSeconds(Teaching::kLineSeconds + 0.5);
+        EXPECT_EQ(level->teaching(), nullptr);
+    }
+}
+
+// A ball given its icon before the level takes aim, or under another lesson, is taught when the
+// level takes aim or that lesson ends.
+TEST_F(TeachingTest, ABallWithAnIconPlacedBeforeTheLineCanShowIsTaughtLater) {
+    struct Case {
+        const char* name;
+        bool firstLevel;  // level 1 with its own lesson, ended by a skip
+    };
+    for (const Case& c : {Case{"during the roll-in", false}, Case{"under the first level's lesson", true}}) {
+        SCOPED_TRACE(c.name);
+        store->setBoolForKey(Teaching::kFirstLevelKey, !c.firstLevel);
+        store->setBoolForKey(Teaching::kSpecialBallKey, false);
+        eng::Scene* scene = screens.createLevelScene(c.firstLevel ? 1001 : addLevel({}));
+        ASSERT_NE(scene, nullptr);
+        director->runWithScene(scene);
+        auto* level = dynamic_cast<GameScene*>(scene->getChildByName("GameScene"));
+        ASSERT_NE(level, nullptr);
+        if (!c.firstLevel) {
+            for (int i = 0; i < 600 && level->getBallSize() == 0; ++i) stepper.step(1);
+            ASSERT_GT(level->getBallSize(), 0);
+            ASSERT_NE(level->playState, PlayState::Rolling) << "still rolling in";
+            placeIconBall(level);
+            ASSERT_TRUE(level->hasIconBallOnChains());
+            EXPECT_EQ(level->teaching(), nullptr) << "not while the chains roll in";
+        }
+        ASSERT_TRUE(rollIn(level));
+        stepper.step(2);
+        if (c.firstLevel) {
+            ASSERT_NE(level->teaching(), nullptr);
+            ASSERT_EQ(level->teaching()->kind(), Teaching::Kind::FirstLevel);
+            placeIconBall(level);
+            ASSERT_TRUE(level->hasIconBallOnChains());
+            EXPECT_EQ(level->teaching()->kind(), Teaching::Kind::FirstLevel) << "never over the first lesson";
+            stepper.tap(level->teaching()->skipWord()->convertToWorldSpaceAR(eng::Vec2()));
+            stepper.step(3);
+        }
+        Teaching* lesson = level->teaching();
+        ASSERT_NE(lesson, nullptr);
+        EXPECT_EQ(lesson->kind(), Teaching::Kind::SpecialBall);
+        EXPECT_EQ(caption(lesson), words(Teaching::kSpecialText));
+        EXPECT_TRUE(store->getBoolForKey(Teaching::kSpecialBallKey, false));
+    }
 }
 
 TEST_F(TeachingTest, TheStepsInBothLanguages) {
