@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -55,6 +56,20 @@ eng::Scene* runningScene() { return eng::Director::getInstance()->getRunningScen
 void click() { SoundManager::getInstance()->playEffectSound(kClick); }
 
 std::string fullText() { return swCsvMgr::getInstance()->GetCsvLanguage()->getByID(kTextFull); }
+
+eng::Rect worldBox(eng::Node* node) {
+    const eng::Size size = node->getContentSize();
+    const eng::Vec2 low = node->convertToWorldSpace(eng::Vec2());
+    const eng::Vec2 high = node->convertToWorldSpace(eng::Vec2(size.width, size.height));
+    return eng::Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                     std::abs(high.y - low.y));
+}
+
+float overlapArea(const eng::Rect& a, const eng::Rect& b) {
+    const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return w > 0 && h > 0 ? w * h : 0;
+}
 }  // namespace
 
 eng::Scene* MainScene::createScene() {
@@ -554,23 +569,55 @@ void MainScene::showLocked(eng::Node* button, int levelId) {
     word->setName("lockedword");
     word->setTextColor(eng::Color4B(255, 248, 224, 255));
     word->enableOutline(eng::Color4B(43, 26, 46, 255), popuptexts::outlineFor(30));
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    const eng::Vec2 at = button->convertToWorldSpaceAR(eng::Vec2());
-    const float half = word->getContentSize().width / 2 + 16;
-    const float x = std::clamp(at.x, half, std::max(half, win.width - half));
-    const float y = at.y + 70 > win.height - 100 ? at.y - 70 : at.y + 70;
-    word->setPosition(convertToNodeSpace(eng::Vec2(x, y)));
+    const eng::Size size = word->getContentSize();
+    const eng::Size plateSize(size.width + 32, size.height + 14);
+    word->setPosition(convertToNodeSpace(lockedWordPlace(button, plateSize)));
     // On a dark plate, readable over every realm of the map.
     auto* plate = eng::ui::Layout::create();
     plate->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::SOLID);
     plate->setBackGroundColor(eng::Color3B(28, 18, 34));
     plate->setBackGroundColorOpacity(190);
-    const eng::Size size = word->getContentSize();
-    plate->setContentSize(eng::Size(size.width + 32, size.height + 14));
+    plate->setContentSize(plateSize);
     plate->setPosition(eng::Vec2(-16, -7));
     word->addChild(plate, -1);
     word->setCascadeOpacityEnabled(true);
     addChild(word, 100);
     word->runAction(eng::Sequence::create(eng::DelayTime::create(1.6f), eng::FadeOut::create(0.4f),
                                           eng::RemoveSelf::create()));
+}
+
+eng::Vec2 MainScene::lockedWordPlace(eng::Node* button, const eng::Size& plate) const {
+    // Every level button on the map, the tapped one too: the word covers none of them when it can.
+    std::vector<eng::Rect> levels;
+    if (eng::Node* page = button->getParent(); page && page->getParent())
+        for (eng::Node* sheet : page->getParent()->getChildren())
+            for (eng::Node* child : sheet->getChildren())
+                if (dynamic_cast<eng::ui::Button*>(child) && child->isVisible()) levels.push_back(worldBox(child));
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 at = button->convertToWorldSpaceAR(eng::Vec2());
+    const float halfW = plate.width / 2, halfH = plate.height / 2;
+    const eng::Rect window(0, 0, win.width, win.height);
+    std::erase_if(levels, [&](const eng::Rect& level) { return !level.intersectsRect(window); });
+    // The nearest place to just above the button that covers no level; else the one that covers least.
+    const eng::Vec2 wanted = at + eng::Vec2(0, 70);
+    eng::Vec2 best = wanted;
+    float bestCover = -1, bestDistance = 0;
+    for (float dy = -300; dy <= 300; dy += 15) {
+        for (float dx = -480; dx <= 480; dx += 30) {
+            // Inside the window and under the header.
+            const float x = std::clamp(at.x + dx, halfW, std::max(halfW, win.width - halfW));
+            const float y = std::clamp(at.y + dy, halfH, std::max(halfH, win.height - kHeaderClear - halfH));
+            const eng::Rect box(x - halfW - kWordMargin, y - halfH - kWordMargin, plate.width + 2 * kWordMargin,
+                                plate.height + 2 * kWordMargin);
+            float cover = 0;
+            for (const eng::Rect& level : levels) cover += overlapArea(box, level);
+            const float distance = (eng::Vec2(x, y) - wanted).length();
+            if (bestCover < 0 || cover < bestCover || (cover == bestCover && distance < bestDistance)) {
+                best = {x, y};
+                bestCover = cover;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
 }

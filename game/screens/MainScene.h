@@ -73,11 +73,15 @@ public:
     eng::ui::Button* returnButton() const { return return_; }
     // The button of a level, or null when it has none (no record, or a page off the map).
     eng::ui::Button* levelButton(int levelId) const;
-    // The level that carries the marker.
-    // A tap on a locked level: the button shakes and a word above it names the level that opens it.
+    // A tap on a locked level: the button shakes and a word beside it names the level that opens it,
+    // placed where it covers no level button when there is such a place (lockedWordPlace, in the window).
     void showLocked(eng::Node* button, int levelId);
+    eng::Vec2 lockedWordPlace(eng::Node* button, const eng::Size& plate) const;
     static constexpr int kLockedText = 703;  // "Win level %d to open it"
     static constexpr int kShakeTag = 7031;
+    static constexpr float kHeaderClear = 100;  // the locked level's word stays below the header
+    static constexpr float kWordMargin = 4;     // and this far from any level button
+    // The level that carries the marker.
     int markedLevel() const { return marked_; }
     eng::ui::Text* loveText() const { return love_; }
     eng::ui::Text* timeText() const { return time_; }

@@ -136,7 +136,9 @@ TEST_F(LevelSelect, ALockedLevelShakesAndSaysWhichLevelOpensIt) {
     struct Case {
         int id;
         const char* word;
-    } cases[] = {{1003, "Win level 2 to open it"}, {1002, "Win level 1 to open it"}};
+    } cases[] = {{1003, "Win level 2 to open it"}, {1002, "Win level 1 to open it"},
+                 {1010, "Win level 9 to open it"},  {1016, "Win level 15 to open it"},
+                 {1019, "Win level 18 to open it"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         eng::ui::Button* b = select->levelButton(c.id);
@@ -151,6 +153,26 @@ TEST_F(LevelSelect, ALockedLevelShakesAndSaysWhichLevelOpensIt) {
         ASSERT_NE(word, nullptr);
         EXPECT_EQ(word->getString(), c.word);
         EXPECT_TRUE(word->isVisible());
+        // The word and its plate are in the window, under the header, and cover no level button.
+        auto box = [](eng::Node* n) {
+            const eng::Vec2 low = n->convertToWorldSpace(eng::Vec2());
+            const eng::Vec2 high = n->convertToWorldSpace(eng::Vec2(n->getContentSize().width, n->getContentSize().height));
+            return eng::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+        };
+        ASSERT_EQ(word->getChildrenCount(), 1u);
+        const eng::Rect plate = box(word->getChildren().front());
+        const eng::Size win = director->getWinSize();
+        EXPECT_GE(plate.getMinX(), 0);
+        EXPECT_LE(plate.getMaxX(), win.width);
+        EXPECT_GE(plate.getMinY(), 0);
+        EXPECT_LE(plate.getMaxY(), win.height - MainScene::kHeaderClear);
+        for (int id = 1001; id <= 1040; ++id) {
+            eng::ui::Button* other = select->levelButton(id);
+            if (!other) continue;
+            eng::Rect at = box(other);
+            if (other == b) at.origin = at.origin - (b->getPosition() - rest);  // where it rests
+            EXPECT_FALSE(plate.intersectsRect(at)) << "covers level " << id - 1000;
+        }
         keep(std::string("levelselect_locked_") + std::to_string(c.id));
         stepper.stepSeconds(0.5);
         EXPECT_EQ(b->getPosition(), rest) << "back where it stood";
