@@ -9,6 +9,7 @@ public:
     static constexpr int kTitleText = 700;  // "Quit?"
     static constexpr int kQuitText = 701;
     static constexpr int kStayText = 702;
+    static constexpr int kLineText = 705;  // what goes on while the player is away
 
     static QuitDialog* create();
     bool init() override;
@@ -22,6 +23,10 @@ protected:
     friend T* eng::createAutoreleased(A&&...);
 
 private:
+    static constexpr float kHeartScale = 1.1f;
+    static constexpr float kLineSize = 26;
+    void composeBand(eng::Node* panel);
+
     PopupFrame frame_;
     bool answered_ = false;
 };

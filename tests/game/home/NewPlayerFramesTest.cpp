@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/home/HomeFixture.h"
+#include "game/home/QuitDialog.h"
 #include "game/home/SignDialog.h"
 #include "game/home/SlotDialog.h"
 #include "game/play/Teaching.h"
@@ -62,6 +63,25 @@ TEST_P(NewPlayerFrames, TheQuitQuestion) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getString(), words(700));
     EXPECT_NE(words(700), GetParam().chinese ? "Quit?" : "退出游戏？");
+    // The middle band holds a heart and a line, clear of the ribbon's title and of the answers.
+    auto* line = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(question, "line"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getString(), words(QuitDialog::kLineText));
+    auto box = [](eng::Node* n) {
+        const eng::Vec2 low = n->convertToWorldSpace(eng::Vec2());
+        const eng::Vec2 high = n->convertToWorldSpace(eng::Vec2(n->getContentSize().width, n->getContentSize().height));
+        return eng::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    const eng::Rect words = box(line);
+    for (const char* name : {"title", "stay", "quit"}) {
+        eng::Node* other = eng::ui::Helper::seekWidgetByName(question, name);
+        ASSERT_NE(other, nullptr) << name;
+        EXPECT_FALSE(words.intersectsRect(box(other))) << name;
+    }
+    eng::Node* back = eng::ui::Helper::seekWidgetByName(question, "back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(box(back).containsPoint({words.getMinX(), words.getMinY()}));
+    EXPECT_TRUE(box(back).containsPoint({words.getMaxX(), words.getMaxY()}));
     frame("quit");
 }
 
