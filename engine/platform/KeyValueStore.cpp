@@ -166,6 +166,8 @@ bool KeyValueStore::takeLock() {
 #ifdef __EMSCRIPTEN__
     return true;  // the browser's tabs are kept apart by the page (setHeldElsewhere)
 #else
+    // A profile in memory is this copy's alone: no file to share, no lock file beside nothing.
+    if (path_.empty() || path_ == ":memory:" || path_.rfind("file::memory:", 0) == 0) return true;
     lockFd_ = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lockFd_ < 0) return true;
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;

@@ -71,6 +71,25 @@ TEST(KeyValueStoreOneWriter, SecondCopyReadsTheProfileButNeverOverwritesTheFirst
     EXPECT_EQ(first.takeNotice(), Notice::none);
 }
 
+TEST(KeyValueStoreOneWriter, ProfilesInMemoryTakeNoLockAndAreEachTheirOwn) {
+    test::TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    {
+        eng::KeyValueStore first(":memory:");
+        eng::KeyValueStore second(":memory:");
+        first.setIntegerForKey("gold", 1);
+        second.setIntegerForKey("gold", 2);
+        EXPECT_FALSE(first.isHeldElsewhere());
+        EXPECT_FALSE(second.isHeldElsewhere()) << "a second profile in memory is not another copy's";
+        EXPECT_EQ(first.getIntegerForKey("gold", 0), 1);
+        EXPECT_EQ(second.getIntegerForKey("gold", 0), 2);
+    }
+    const bool empty = fs::is_empty(dir.path());
+    fs::current_path(before);
+    EXPECT_TRUE(empty) << "no \":memory:.lock\" left in the working folder";
+}
+
 TEST(KeyValueStoreOneWriter, TheProfileIsFreeAgainOnceItsCopyEnds) {
     test::TempDir dir;
     const std::string path = dir / "profile.db";
