@@ -70,7 +70,7 @@ EM_JS(int, orbela_profile_held_elsewhere, (), {
 });
 
 EM_JS(void, orbela_profile_written, (), {
-  if (Module.orbelaSyncProfile) Module.orbelaSyncProfile(false);
+  if (Module.orbelaSyncProfile) Module.orbelaSyncProfile();
 });
 
 EM_JS(void, orbela_no_webgl2, (), {
@@ -267,6 +267,8 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* k, void*) {
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* v, void*) {
     updateBackground(v->hidden != 0, page->covered);
+    // What the trip to the background committed goes to IndexedDB now, not a moment later.
+    if (v->hidden) orbela_profile_written();
     if (!v->hidden && page->renderer) {
         // A page shown again may have lost its picture: the next frame draws whole.
         page->renderer->invalidateOutput();

@@ -115,13 +115,13 @@
     return ready;
   };
 
-  // The profile's folder to IndexedDB: a moment after a commit (several at once), at once when the
-  // page is hidden or closed. A second tab of the game reads but never writes.
-  let syncTimer = 0, syncing = false, again = false;
+  // The profile's folder to IndexedDB after every commit, at once: a reload or a closed tab a moment
+  // after a purchase must find it. Commits made while a copy runs go with the next one. A second tab
+  // of the game reads but never writes.
+  let syncing = false, again = false;
   Module.profileSyncs = 0;
   function syncNow() {
     if (Module.profileHeldElsewhere) return;
-    if (syncTimer) { clearTimeout(syncTimer); syncTimer = 0; }
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
@@ -131,10 +131,7 @@
       if (again) { again = false; syncNow(); }
     });
   }
-  Module.orbelaSyncProfile = function (now) {
-    if (now) { syncNow(); return; }
-    if (!syncTimer) syncTimer = setTimeout(function () { syncTimer = 0; syncNow(); }, 100);
-  };
+  Module.orbelaSyncProfile = function () { syncNow(); };
   document.addEventListener('visibilitychange', function () { if (document.hidden) syncNow(); });
   window.addEventListener('pagehide', syncNow);
 
