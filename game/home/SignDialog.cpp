@@ -75,7 +75,12 @@ void SignDialog::fillTile(eng::ui::Widget* t, int i) {
     eng::ui::Widget* get = childWidget(t, "btn_get");
     auto* des = dynamic_cast<eng::ui::Text*>(childWidget(get, "des"));
     if (get) get->setTag(i);
-    if (des) des->setString(swCsvMgr::getInstance()->GetCsvLanguage()->getByID(kDayTextBase + i));
+    if (des) {
+        des->setString(swCsvMgr::getInstance()->GetCsvLanguage()->getByID(kDayTextBase + i));
+        // How the layout names a day, for today's card once it is taken.
+        dayFontSize_ = des->getFontSize();
+        dayPosition_ = des->getPosition();
+    }
     if (auto* money = dynamic_cast<eng::ui::Text*>(childWidget(childWidget(t, "Image_5"), "money"))) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", rewardOf(i));
@@ -164,6 +169,15 @@ void SignDialog::getTouch(eng::Ref* sender, TouchEventType type) {
         get->setScale(1.0f);
         showFrame(get, "signbutton2.png");
         get->setTouchEnabled(false);
+        // Taken: the card names its day again, as the days before it do.
+        if (auto* des = dynamic_cast<eng::ui::Text*>(childWidget(get, "des"))) {
+            des->setString(swCsvMgr::getInstance()->GetCsvLanguage()->getByID(kDayTextBase + i));
+            des->disableEffect();
+            des->setScale(1.0f);
+            des->setFontSize(dayFontSize_);
+            des->setPosition(dayPosition_);
+            des->setTextColor(kDoneColour);
+        }
     }
     showFrame(t, "signiconbox2.png");
     t->setTouchEnabled(false);

@@ -44,4 +44,6 @@ private:
     eng::ui::Widget* panel_ = nullptr;
     int day_ = 1;
     bool taken_ = false;
+    float dayFontSize_ = 22;
+    eng::Vec2 dayPosition_;
 };

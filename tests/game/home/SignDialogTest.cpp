@@ -125,6 +125,16 @@ TEST_F(SignIn, TakingTheGoldPaysOnceFliesTheCoinsAndCloses) {
     EXPECT_TRUE(player()->getSignReward());
     EXPECT_EQ(stateOf(d, 3), Tile::TakenToday);
     EXPECT_FALSE(d->tile(3)->isTouchEnabled());
+    // Taken, the card names its day again, dark as the days before it: no Collect on a grey button.
+    auto* des = dynamic_cast<eng::ui::Text*>(widget(d->tile(3), "des"));
+    ASSERT_NE(des, nullptr);
+    EXPECT_EQ(des->getString(), swCsvMgr::getInstance()->GetCsvLanguage()->getByID(SignDialog::kDayTextBase + 3));
+    EXPECT_EQ(des->getTextColor(), eng::Color4B(58, 36, 16, 255));
+    auto* earlier = dynamic_cast<eng::ui::Text*>(widget(d->tile(2), "des"));
+    ASSERT_NE(earlier, nullptr);
+    EXPECT_EQ(des->getFontSize(), earlier->getFontSize());
+    EXPECT_EQ(des->getPosition(), earlier->getPosition());
+    EXPECT_EQ(widget(d->tile(3), "btn_get")->getScale(), widget(d->tile(2), "btn_get")->getScale());
     int coins = 0;
     for (eng::Node* n : running()->getChildren()) coins += n->getName() == "flyingCoin";
     EXPECT_EQ(coins, 5);
