@@ -1,5 +1,7 @@
 #include "game/play/GameOverLayer.h"
 
+#include <algorithm>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
@@ -46,6 +48,17 @@ bool GameOverLayer::init(bool shouldAnimate) {
         }
     }
 
+    // The ring fills a quarter with each level lost in a row; the fourth gives a heart. Say so.
+    if (frame_.panel) {
+        const int lost = std::min(loseBefore + 1, kLossesForHeart);
+        if (eng::ui::Text* ring = popuptexts::addTitle(frame_.panel, kRingText, frame_.panel->getContentSize().width * 0.5f,
+                                                       kRingLabelY, 22)) {
+            ring->setName("ringLabel");
+            ring->setString(popuptexts::format(kRingText, lost));
+            ring->setTextColor(eng::Color4B(90, 42, 16, 255));
+            ring->disableEffect();
+        }
+    }
     wireButton(seek(root, "restart"), [this] { restartTouchDowm(this, eng::ui::Widget::TouchEventType::ENDED); });
     wireButton(seek(root, "appwall"), [this] { homeTouchDowm(this, eng::ui::Widget::TouchEventType::ENDED); });
     wireButton(seek(root, "video"), [this] { videoTouchDowm(this, eng::ui::Widget::TouchEventType::ENDED); }, false);

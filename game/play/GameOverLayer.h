@@ -13,6 +13,9 @@ class ProgressTimer;
 class GameOverLayer : public eng::Layer, public Closable, public VideoStatusView {
 public:
     static constexpr float kGaugeStep = 12.5f;  // percent per failure; four fill a half circle
+    static constexpr int kLossesForHeart = 4;   // levels lost in a row that give a heart
+    static constexpr int kRingText = 731;       // "%d/4 lost in a row: a free heart", under the ring
+    static constexpr float kRingLabelY = 184;
 
     static GameOverLayer* create(bool animate);
     bool init(bool animate);

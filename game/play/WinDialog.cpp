@@ -79,6 +79,9 @@ bool WinDialog::init(int id, int points, int exp, int gold) {
     const int need = needExp(levelBefore);
     if (expBar) expBar->setPercent(need > 0 ? static_cast<float>(expBefore) / need * 100.0f : 0);
     setText(root, "exp", format("%d/%d", expBefore, need));
+    // White on the light blue bar reads only inside a thick dark ring.
+    if (auto* figure = dynamic_cast<eng::ui::Text*>(seek(root, "exp")))
+        figure->enableOutline(eng::Color4B(14, 34, 78, 255), popuptexts::buttonOutlineFor(figure->getFontSize()) + 1);
 
     wireButton(seek(root, "restart"), [this] { replayTouch(this, TouchEventType::ENDED); });
     wireButton(seek(root, "appwall"), [this] { homeTouch(this, TouchEventType::ENDED); });

@@ -101,8 +101,13 @@ TEST_F(ResultTest, TheLoseGaugeOverFiveFailures) {
         float gauge;
         bool heart;
         int lifeGain;
+        const char* ring;  // what the ring's label says
     };
-    const Failure failures[] = {{12.5f, false, 0}, {25, false, 0}, {37.5f, false, 0}, {0, true, 1}, {12.5f, false, 0}};
+    const Failure failures[] = {{12.5f, false, 0, "1/4 lost in a row: the 4th gives a heart"},
+                                {25, false, 0, "2/4 lost in a row: the 4th gives a heart"},
+                                {37.5f, false, 0, "3/4 lost in a row: the 4th gives a heart"},
+                                {0, true, 1, "4/4 lost in a row: the 4th gives a heart"},
+                                {12.5f, false, 0, "1/4 lost in a row: the 4th gives a heart"}};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE("failure " + std::to_string(i + 1));
         const int love = player()->getLove();
@@ -115,6 +120,9 @@ TEST_F(ResultTest, TheLoseGaugeOverFiveFailures) {
         EXPECT_FLOAT_EQ(overlay->gauge->getPercentage(), failures[i].gauge);
         eng::Node* heart = overlay->layoutRoot()->findDescendantByName("heart");
         EXPECT_EQ(heart != nullptr, failures[i].heart);
+        auto* ring = dynamic_cast<eng::ui::Text*>(overlay->layoutRoot()->findDescendantByName("ringLabel"));
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->getString(), failures[i].ring);
         eng::Node* guli = overlay->layoutRoot()->findDescendantByName("guli");
         EXPECT_EQ(guli->isVisible(), failures[i].heart);
         if (heart) {
