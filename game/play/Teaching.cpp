@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
@@ -113,6 +114,29 @@ eng::Vec2 Teaching::chainAt() const {
     return shooterAt() + eng::Vec2(0, 220);
 }
 
+eng::Vec2 Teaching::swapPress() const {
+    const eng::Vec2 centre = shooterAt();
+    if (level_->emitters.empty() || !hand_) return centre;
+    const Emitter* shooter = level_->emitters.front();
+    std::vector<eng::Vec2> balls;
+    for (const Ball* ball : {shooter->curBall.get(), shooter->nextBall.get()})
+        if (ball && ball->getParent())
+            balls.push_back(convertToNodeSpace(ball->getParent()->convertToWorldSpace(ball->getPosition())));
+    // The hand hangs below its fingertip: it presses the shooter's rim where it hides neither ball
+    // the swap trades, so the player sees them change places.
+    const eng::Size size = hand_->getContentSize();
+    const eng::Vec2 tip(hand_->getAnchorPoint().x * size.width, hand_->getAnchorPoint().y * size.height);
+    const eng::Vec2 rims[] = {{36, -36}, {-36, -36}, {44, 0}, {-44, 0}, {36, 36}, {-36, 36}};
+    for (const eng::Vec2& rim : rims) {
+        const eng::Vec2 press = centre + rim;
+        const eng::Rect body(press.x - tip.x - kBallClear, press.y - tip.y - kBallClear, size.width + 2 * kBallClear,
+                             size.height + 2 * kBallClear);
+        if (std::none_of(balls.begin(), balls.end(), [&](const eng::Vec2& b) { return body.containsPoint(b); }))
+            return press;
+    }
+    return centre + rims[0];
+}
+
 void Teaching::showAim() {
     step_ = Step::Aim;
     say(kAimText);
@@ -143,7 +167,7 @@ void Teaching::showSwap() {
     say(kSwapText);
     if (hand_) {
         hand_->stopAllActions();
-        const eng::Vec2 at = shooterAt();
+        const eng::Vec2 at = swapPress();
         hand_->setOpacity(255);
         hand_->setPosition(at);
         auto* loop = eng::RepeatForever::create(eng::Sequence::create(

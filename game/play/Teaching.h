@@ -25,6 +25,7 @@ public:
     static constexpr int kTwoText = 715, kSpecialText = 716;
     static constexpr float kLineSeconds = 4.0f;   // a one-line lesson stays this long
     static constexpr float kSwapSeconds = 5.0f;   // the swap step waits this long for a tap
+    static constexpr float kBallClear = 4;        // the swap step's hand keeps off the balls' middles by this
 
     // Whether the profile still has this lesson to see.
     static bool due(Kind kind);
@@ -56,6 +57,7 @@ private:
     void showAim();
     void showSwap();
     eng::Vec2 shooterAt() const;
+    eng::Vec2 swapPress() const;  // where the hand taps the shooter in the swap step
     eng::Vec2 chainAt() const;
 
     GameScene* level_ = nullptr;

@@ -93,6 +93,19 @@ TEST_F(TeachingTest, TheChainsWaitForTheFirstShotThenTheShooterTapSwapsAndTheLes
     EXPECT_NE(front(level), waiting) << "the shot lets the chain roll";
 
     Emitter* shooter = level->emitters.front();
+    {
+        // The hand taps the shooter without hiding either ball the swap trades.
+        eng::Node* hand = lesson->hand();
+        ASSERT_TRUE(hand->isVisible());
+        const eng::Vec2 low = hand->convertToWorldSpace(eng::Vec2());
+        const eng::Vec2 high = hand->convertToWorldSpace(eng::Vec2(hand->getContentSize().width, hand->getContentSize().height));
+        const eng::Rect body(low.x, low.y, high.x - low.x, high.y - low.y);
+        EXPECT_LT(body.getMinY(), shooter->getEmitterWorldPos().y) << "on the shooter";
+        for (Ball* ball : {shooter->curBall.get(), shooter->nextBall.get()}) {
+            ASSERT_NE(ball, nullptr);
+            EXPECT_FALSE(body.containsPoint(worldOf(ball))) << "covers the ball of colour " << ball->getType();
+        }
+    }
     const int before = shooter->curBall ? shooter->curBall->getType() : -1;
     stepper.tap(shooter->getEmitterWorldPos());
     stepper.step(3);
