@@ -9,7 +9,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "game/popup/CountUp.h"
 #include "game/popup/PopupButtons.h"
 #include "game/popup/PopupTexts.h"
 #include "game/sound/SoundManager.h"
@@ -28,15 +27,14 @@ LevelUpDialog* LevelUpDialog::create(int newLevel, int oldLevel, int gold, eng::
 
 eng::Node* LevelUpDialog::mask() const { return frame_.mask; }
 
-bool LevelUpDialog::init(int newLevel, int oldLevel, int gold, eng::Node* owner) {
+bool LevelUpDialog::init(int newLevel, int /*oldLevel: the plate shows the new one*/, int gold, eng::Node* owner) {
     if (!Widget::init()) return false;
     SoundManager::getInstance()->playEffectSound("Sound/levelup.mp3");
-    shownLevel = oldLevel;
     targetLevel = newLevel;
     goldTotal = gold;
     owner_ = owner;
     frame_.onMaskReleased = [this] { closeTouch(this, TouchEventType::ENDED); };
-    if (!frame_.open(this, popups::kLevelUpDialog, [this] { showCallFun(this); })) return false;
+    if (!frame_.open(this, popups::kLevelUpDialog)) return false;
 
     if (auto* ring = dynamic_cast<eng::ui::ImageView*>(seek(frame_.root, "quan"))) {
         ring->loadTexture("temp/shengjilight.png");
@@ -94,32 +92,6 @@ void LevelUpDialog::updataGoldExpPos() {
     icon->setPositionX(free / 2 + iconWidth / 2);
     goldFigure->setPositionX(free / 2 + iconWidth + figureWidth / 2);
     goldFigure->setString("/0");
-}
-
-void LevelUpDialog::showCallFun(eng::Node*) {
-    // The figures stand final from the first frame: nothing is left to count.
-    if (shownGold < goldTotal) {
-        if (eng::Node* icon = seek(frame_.root, "gold"))
-            icon->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                eng::DelayTime::create(kGoldTick), eng::CallFuncN::create([this](eng::Node* n) { scheduleShowGoldEffect(n); }))));
-    }
-    if (levelLabel)
-        levelLabel->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::DelayTime::create(kLevelTick), eng::CallFuncN::create([this](eng::Node* n) { scheduleShowLevelEffect(n); }))));
-}
-
-void LevelUpDialog::scheduleShowGoldEffect(eng::Node* node) {
-    countup::tick(shownGold, goldTotal, node);
-    if (goldFigure) goldFigure->setString(format("/%d", shownGold));
-}
-
-void LevelUpDialog::scheduleShowLevelEffect(eng::Node* node) {
-    if (shownLevel < targetLevel) {
-        ++shownLevel;
-        if (levelLabel) levelLabel->setString(format("%d", shownLevel));
-    } else {
-        node->stopAllActions();
-    }
 }
 
 void LevelUpDialog::closeTouch(eng::Ref*, TouchEventType event) {
