@@ -587,12 +587,18 @@ void MainScene::showLocked(eng::Node* button, int levelId) {
 }
 
 eng::Vec2 MainScene::lockedWordPlace(eng::Node* button, const eng::Size& plate) const {
-    // Every level button on the map, the tapped one too: the word covers none of them when it can.
+    // Every level button on the map, the tapped one too, and the pin: the word covers none of them
+    // when it can.
     std::vector<eng::Rect> levels;
     if (eng::Node* page = button->getParent(); page && page->getParent())
         for (eng::Node* sheet : page->getParent()->getChildren())
             for (eng::Node* child : sheet->getChildren())
-                if (dynamic_cast<eng::ui::Button*>(child) && child->isVisible()) levels.push_back(worldBox(child));
+                if (dynamic_cast<eng::ui::Button*>(child) && child->isVisible()) {
+                    levels.push_back(worldBox(child));
+                    // The pin over the level to play next stands above its button.
+                    if (eng::Node* pin = child->getChildByName("identification"); pin && pin->isVisible())
+                        levels.push_back(worldBox(pin));
+                }
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     const eng::Vec2 at = button->convertToWorldSpaceAR(eng::Vec2());
     const float halfW = plate.width / 2, halfH = plate.height / 2;

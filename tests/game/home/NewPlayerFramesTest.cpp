@@ -103,6 +103,16 @@ TEST_P(NewPlayerFrames, TheLockedLevelsWord) {
     const eng::Size size = word->getContentSize();
     EXPECT_GE(at.x - size.width / 2, 0) << "inside the window";
     EXPECT_LE(at.x + size.width / 2, 1280);
+    // Nor does it hide the pin over the level to play next.
+    eng::Node* pin = eng::ui::Helper::seekWidgetByName(select->levelButton(select->markedLevel()), "identification");
+    ASSERT_NE(pin, nullptr);
+    auto box = [](eng::Node* n) {
+        const eng::Vec2 low = n->convertToWorldSpace(eng::Vec2());
+        const eng::Vec2 high = n->convertToWorldSpace(eng::Vec2(n->getContentSize().width, n->getContentSize().height));
+        return eng::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    ASSERT_EQ(word->getChildrenCount(), 1u);
+    EXPECT_FALSE(box(word->getChildren().front()).intersectsRect(box(pin))) << "covers the pin";
     frame("locked");
 }
 

@@ -18,6 +18,7 @@
 #include "engine/scene/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Helper.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -173,6 +174,10 @@ TEST_F(LevelSelect, ALockedLevelShakesAndSaysWhichLevelOpensIt) {
             if (other == b) at.origin = at.origin - (b->getPosition() - rest);  // where it rests
             EXPECT_FALSE(plate.intersectsRect(at)) << "covers level " << id - 1000;
         }
+        eng::ui::Widget* pin = eng::ui::Helper::seekWidgetByName(select->levelButton(select->markedLevel()), "identification");
+        ASSERT_NE(pin, nullptr);
+        ASSERT_TRUE(pin->isVisible());
+        EXPECT_FALSE(plate.intersectsRect(box(pin))) << "covers the pin";
         keep(std::string("levelselect_locked_") + std::to_string(c.id));
         stepper.stepSeconds(0.5);
         EXPECT_EQ(b->getPosition(), rest) << "back where it stood";
