@@ -76,6 +76,7 @@
     addRunDependency('profile');
     FS.syncfs(true, function (err) {
       if (err) console.warn('profile: cannot read the saved folder: ' + err);
+      else Module.orbelaProfileRead();
       removeRunDependency('profile');
     });
     // The first screen's files before the program starts; the rest behind the loading screen.
@@ -115,25 +116,65 @@
     return ready;
   };
 
-  // The profile's folder to IndexedDB after every commit, at once: a reload or a closed tab a moment
-  // after a purchase must find it. Commits made while a copy runs go with the next one. A second tab
-  // of the game reads but never writes.
-  let syncing = false, again = false;
+  // The profile's folder to IndexedDB after every commit (the commits of one frame together), and at
+  // once when the page is hidden or closed. The write is begun in the same turn, in one transaction:
+  // FS.syncfs would first read what IndexedDB holds, and a page being closed is gone before that
+  // answers, taking the last commits with it; a transaction begun before the page goes is kept.
+  // What was last written is remembered, so only changed files go and removed ones are removed (a
+  // journal left behind would be replayed into the next start). A second tab reads but never writes.
+  let written = null;      // path -> mtime (ms) of what IndexedDB holds
+  let writeQueued = false;
   Module.profileSyncs = 0;
-  function syncNow() {
-    if (Module.profileHeldElsewhere) return;
-    if (syncing) { again = true; return; }
-    syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      Module.profileSyncs++;
-      if (err) console.warn('profile: cannot save: ' + err);
-      if (again) { again = false; syncNow(); }
-    });
+  function localTimes(mount) {
+    let set = null;
+    IDBFS.getLocalSet(mount, function (err, local) { set = err ? null : local.entries; });
+    const times = {};
+    if (set) Object.keys(set).forEach(function (path) { times[path] = set[path].timestamp.getTime(); });
+    return set ? times : null;
   }
-  Module.orbelaSyncProfile = function () { syncNow(); };
-  document.addEventListener('visibilitychange', function () { if (document.hidden) syncNow(); });
-  window.addEventListener('pagehide', syncNow);
+  function saveMount() {
+    return FS.lookupPath('/save').node.mount;
+  }
+  Module.orbelaProfileRead = function () {
+    written = localTimes(saveMount());
+  };
+  function writeNow() {
+    writeQueued = false;
+    if (Module.profileHeldElsewhere || !written) return;
+    const mount = saveMount();
+    const db = IDBFS.dbs[mount.mountpoint];
+    const now = db && localTimes(mount);
+    if (!now) return;
+    const puts = Object.keys(now).filter(function (path) { return written[path] !== now[path]; }).sort();
+    const removes = Object.keys(written).filter(function (path) { return !(path in now); }).sort().reverse();
+    if (!puts.length && !removes.length) return;
+    try {
+      const tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      const store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      puts.forEach(function (path) {
+        IDBFS.loadLocalEntry(path, function (err, entry) { if (!err) store.put(entry, path); });
+      });
+      removes.forEach(function (path) { store.delete(path); });
+      tx.oncomplete = function () {
+        puts.forEach(function (path) { written[path] = now[path]; });
+        removes.forEach(function (path) { if (!(path in now)) delete written[path]; });
+        Module.profileSyncs++;
+      };
+      tx.onerror = function (e) {
+        console.warn('profile: cannot save: ' + (tx.error || e));
+        e.preventDefault();
+      };
+      if (tx.commit) tx.commit();
+    } catch (e) {
+      console.warn('profile: cannot save: ' + e);
+    }
+  }
+  Module.orbelaSyncProfile = function (now) {
+    if (now) { writeNow(); return; }
+    if (!writeQueued) { writeQueued = true; Promise.resolve().then(writeNow); }
+  };
+  document.addEventListener('visibilitychange', function () { if (document.hidden) writeNow(); });
+  window.addEventListener('pagehide', writeNow);
 
   // The browser's back is the game's back key: one entry of our own is always on top of the history.
   Module.postRun = Module.postRun || [];
@@ -161,7 +202,6 @@
       return r;
     };
     Module.orbelaCovered = function (covered) { Module._orbela_covered(covered ? 1 : 0); };
-    Module.orbelaOpenLevel = function (id) { return !!Module._orbela_open_level(id); };
     history.pushState({orbela: 1}, '');
     window.addEventListener('popstate', function () {
       Module._orbela_back();
