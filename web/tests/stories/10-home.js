@@ -89,11 +89,16 @@ module.exports = story => {
       await p.setHidden(tab, false);
       const st = await tab.waitState('the level paused', x => x.paused, 10000);
       await tab.waitNode('continue', 10000);
-      const frames = st.frames;
       await p.sleep(500);
       assert.ok((await tab.state()).paused, 'it stays paused until the player continues');
       await tab.shot('desktop-level-paused');
-      assert.ok(frames > 0);
+      // A tap on the field beside the overlay fires nothing while paused.
+      const aside = await p.canvasPoint(tab, 0.1, 0.85);
+      await tab.tap(aside.x, aside.y);
+      await p.sleep(300);
+      const later = await tab.state();
+      assert.strictEqual(later.shots, st.shots, 'no ball fired under the pause overlay');
+      assert.ok(later.paused);
     });
 
     await s.test('a reload right after buying lives keeps them', async () => {

@@ -35,5 +35,17 @@ module.exports = story => {
       assert.strictEqual(after.shots, before.shots + 2, 'one ball from each, no more');
       await tab.shot('phone-two-shooters');
     });
+
+    await s.test('turned upright in a level, the sign covers it and the level pauses', async () => {
+      assert.strictEqual((await tab.state()).paused, false);
+      await tab.page.setViewportSize({ width: 390, height: 844 });
+      await tab.waitState('the level paused under the sign', x => x.paused, 10000);
+      assert.strictEqual(await tab.page.evaluate(() => document.getElementById('turn').hidden), false);
+      await p.sleep(600);
+      assert.ok((await tab.state()).paused, 'still paused');
+      await tab.page.setViewportSize({ width: 844, height: 390 });
+      await p.sleep(300);
+      assert.strictEqual(await tab.page.evaluate(() => document.getElementById('turn').hidden), true);
+    });
   });
 };
