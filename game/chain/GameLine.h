@@ -188,6 +188,13 @@ public:
     int lastColour = 0;
     int colorCount = 0;
 
+    // The points of a burst rising from where it was, on the level's play field; a new one takes the
+    // place of those still rising within kScorePopRoom, so bursts in a row never pile into a blur.
+    void showScorePopup(int points, const eng::Vec2& world) const;
+    static constexpr const char* kScorePopName = "score_pop";
+    static constexpr const char* kScorePlusName = "score_pop_plus";
+    static constexpr float kScorePopRoom = 90.0f;
+
 protected:
     GameLine() = default;
     ~GameLine() override;
@@ -206,7 +213,6 @@ private:
     void dispatchEffect(int effect) const;
     void removeFromChain(Ball* ball);
     eng::Vec2 worldOf(const eng::Node* child) const;
-    void showScorePopup(int points, const eng::Vec2& world) const;
     // The win sweep's running total, moved to where the sweep has come.
     void showSweepTotal(const eng::Vec2& at);
 

@@ -63,7 +63,16 @@ void GameLine::showScorePopup(int points, const eng::Vec2& world) const {
     eng::Node* digits = chainmedia::digitText(text, "temp/scorenum.png", 22, 32, '0');
     if (!digits) return;
     digits->setScale(0.8f);
-    digits->setPosition(field->getWorldToNodeTransform().apply(world));
+    const eng::Vec2 at = field->getWorldToNodeTransform().apply(world);
+    // Bursts in a row near one place would pile their points into a blur: a new one takes the place
+    // of those still rising close by.
+    std::vector<eng::Node*> near;
+    for (eng::Node* c : field->getChildren())
+        if ((c->getName() == kScorePopName || c->getName() == kScorePlusName) && c->getPosition().distance(at) < kScorePopRoom)
+            near.push_back(c);
+    for (eng::Node* c : near) c->removeFromParent();
+    digits->setName(kScorePopName);
+    digits->setPosition(at);
     digits->setOpacity(0);
     field->addChild(digits, 100);
     auto rise = [] {
@@ -77,6 +86,7 @@ void GameLine::showScorePopup(int points, const eng::Vec2& world) const {
         const float h = digits->getContentSize().height;
         const eng::Vec2 local(-w / 2, h / 2);
         plus->setPosition(field->getWorldToNodeTransform().apply(digits->getNodeToWorldTransform().apply(local)));
+        plus->setName(kScorePlusName);
         plus->setOpacity(0);
         field->addChild(plus, 100);
         plus->runAction(rise());

@@ -48,6 +48,10 @@ public:
     static constexpr int kHourglassWaitTag = 777;
     static constexpr float kLevelTitleWidth = 32.0f;  // the word left of the level's number, at most
     static constexpr float kComboWordWidth = 160.0f;  // the word on the combo badge, at most
+    // The combo badge rests at this scale after popping to kComboBadgePeak, and stays kComboBadgeHold s.
+    static constexpr float kComboBadgeScale = 0.75f;
+    static constexpr float kComboBadgePeak = 0.95f;
+    static constexpr float kComboBadgeHold = 0.9f;
 
     // A scene holding a new level layer as its only child; null when the level cannot be built.
     static eng::Scene* createScene(int levelId);

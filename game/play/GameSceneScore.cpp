@@ -116,13 +116,13 @@ void GameScene::addComboxEffect(int n, const eng::Vec2& p) {
         word->setString(popuptexts::text(popuptexts::kCombo));
         popuptexts::fitWidth(word, kComboWordWidth);
     }
-    badge->setScale(0.45f);
+    badge->setScale(kComboBadgeScale);
     badge->enableCascadeOpacityInTree();
     const float w = badge->getContentSize().width;
     const float h = badge->getContentSize().height;
 
     eng::Size win = winSize();
-    float y = p.y - h * 0.5f - 10;
+    float y = p.y - h * 0.5f - 30;  // clear of the HUD's plate at its full size
     float x = p.x;
     if (x > win.width - w * 0.5f - 65) x = win.width - w * 0.5f - 65;
     if (x < w * 0.5f) x = w * 0.5f;
@@ -136,9 +136,10 @@ void GameScene::addComboxEffect(int n, const eng::Vec2& p) {
     playField->addChild(badge.get(), kComboBadgeZ);
     eng::Node* node = badge.get();
     badge->runAction(eng::Sequence::create(
-        eng::Spawn::create(eng::Sequence::create(eng::ScaleTo::create(0.25f, 0.65f), eng::ScaleTo::create(0.05f, 0.45f)),
+        eng::Spawn::create(eng::Sequence::create(eng::ScaleTo::create(0.25f, kComboBadgePeak),
+                                                 eng::ScaleTo::create(0.05f, kComboBadgeScale)),
                            eng::FadeIn::create(0.3f)),
-        eng::DelayTime::create(0.5f), eng::FadeOut::create(0.1f),
+        eng::DelayTime::create(kComboBadgeHold), eng::FadeOut::create(0.15f),
         eng::CallFunc::create([node] { node->removeFromParent(); })));
 }
 

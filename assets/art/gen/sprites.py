@@ -170,14 +170,14 @@ def aim_mark():
     return s.text()
 
 
-def digits(chars, cell_w, cell_h, size, top, bottom, outline):
+def digits(chars, cell_w, cell_h, size, top, bottom, outline, stroke=2.6):
     s = k.Svg(cell_w * len(chars), cell_h)
     g = s.linear([(0, top, 1), (1, bottom, 1)], x1=0, y1=0.2, x2=0, y2=0.9)
     for i, ch in enumerate(chars):
         x = cell_w * i + cell_w / 2
         s.add('<text x="%s" y="%s" text-anchor="middle" font-size="%s" %s fill="%s" stroke="%s" '
-              'stroke-width="2.6" stroke-linejoin="round" paint-order="stroke">%s</text>'
-              % (k.f(x), k.f(cell_h * 0.84), size, FONT, g, outline, ch))
+              'stroke-width="%s" stroke-linejoin="round" paint-order="stroke">%s</text>'
+              % (k.f(x), k.f(cell_h * 0.84), size, FONT, g, outline, k.f(stroke), ch))
     return s.text()
 
 
@@ -213,7 +213,8 @@ pictures = {
     "sheet/hourglass.svg": big_hourglass,
     "sheet/crosshair.svg": aim_line,
     "sheet/shizixing.svg": aim_mark,
-    "temp/scorenum.svg": lambda: digits("0123456789", 22, 32, 28, "#fff8d8", GOLD, INK),
+    # A thick ink ring: the points that rise from a burst read over any ball or backdrop.
+    "temp/scorenum.svg": lambda: digits("0123456789", 22, 32, 26, "#fff8d8", GOLD, INK, stroke=5),
     "temp/add10.svg": add10,
     "temp/jietu.svg": flash,
 }

@@ -67,15 +67,17 @@ TEST_F(ScoreTest, BurstsWithinTheWindowComboAndPlayTheirSounds) {
     auto* num = dynamic_cast<eng::ui::TextAtlas*>(badge->getChildByName("num"));
     ASSERT_NE(num, nullptr);
     EXPECT_EQ(num->getString(), "1");
-    // Under the top edge, a little left of the middle: (1280 / 2 - 20, 720 - 40 - 160 / 2 - 10).
+    // Under the HUD, a little left of the middle: (1280 / 2 - 20, 720 - 40 - 160 / 2 - 30).
     const eng::Vec2 at = level->playField->convertToWorldSpace(badge->getPosition());
     EXPECT_NEAR(at.x, 620, 1e-3);
-    EXPECT_NEAR(at.y, 590, 1e-3);
+    EXPECT_NEAR(at.y, 570, 1e-3);
     EXPECT_EQ(badge->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(badge->getScale(), 0.45f);
+    EXPECT_FLOAT_EQ(badge->getScale(), GameScene::kComboBadgeScale);
     stepper.stepSeconds(0.3);
     EXPECT_EQ(badge->getOpacity(), 255);
-    EXPECT_NEAR(badge->getScale(), 0.45f, 0.02f) << "popped to 0.65 and back";
+    EXPECT_NEAR(badge->getScale(), GameScene::kComboBadgeScale, 0.02f) << "popped to its peak and back";
+    // Readable at a glance: the badge stands 110 points high or more on the field (it was 72).
+    EXPECT_GE(badge->getContentSize().height * badge->getScaleY(), 110.0f);
     {
         // A combo on top of it replaces the badge: one number on screen, never two over each other.
         const int count = level->comboCount;
@@ -95,9 +97,9 @@ TEST_F(ScoreTest, BurstsWithinTheWindowComboAndPlayTheirSounds) {
         stepper.stepSeconds(0.3);
     }
     EXPECT_GE(PlayerInfo::getInstance()->getMaxComboTimes(), 2) << "the profile keeps the best combo";
-    // It pops, waits and leaves after 0.25 + 0.05 + 0.5 + 0.1 s.
+    // It pops, waits and leaves after 0.25 + 0.05 + 0.9 + 0.15 s.
     eng::RefPtr<eng::Node> held(badge);
-    stepper.stepSeconds(0.65);
+    stepper.stepSeconds(1.1);
     EXPECT_EQ(held->getParent(), nullptr);
 
     // 1.3 s later the window has closed: the next burst starts over.
