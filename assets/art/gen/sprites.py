@@ -214,7 +214,7 @@ pictures = {
     "sheet/crosshair.svg": aim_line,
     "sheet/shizixing.svg": aim_mark,
     # A thick ink ring: the points that rise from a burst read over any ball or backdrop.
-    "temp/scorenum.svg": lambda: digits("0123456789", 22, 32, 26, "#fff8d8", GOLD, INK, stroke=5),
+    "temp/scorenum.svg": lambda: digits("0123456789", 22, 32, 24, "#fff8d8", GOLD, INK, stroke=4.2),
     "temp/add10.svg": add10,
     "temp/jietu.svg": flash,
 }
