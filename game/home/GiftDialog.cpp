@@ -77,8 +77,9 @@ void GiftDialog::startRandomBox() {
         b->addTouchEventListener([this](eng::Ref* s, Touch t) { boxTouch(s, t); });
         b->runAction(eng::Sequence::create(
             eng::DelayTime::create((i - 1) * 0.2f), eng::EaseSineIn::create(eng::MoveTo::create(0.3f, rest)),
-             eng::ScaleTo::create(0.15f, 1.2f, 0.75f), eng::ScaleTo::create(0.15f, 1.0f, 1.1f),
-             eng::ScaleTo::create(0.05f, 1.0f, 1.0f), eng::CallFuncN::create([this](eng::Node* n) { randomBoxCompelte(n); })));
+             eng::ScaleTo::create(0.15f, 1.2f * kBoxScale, 0.75f * kBoxScale),
+             eng::ScaleTo::create(0.15f, kBoxScale, 1.1f * kBoxScale), eng::ScaleTo::create(0.05f, kBoxScale, kBoxScale),
+             eng::CallFuncN::create([this](eng::Node* n) { randomBoxCompelte(n); })));
     }
 }
 
@@ -115,9 +116,9 @@ void GiftDialog::boxTouch(eng::Ref* sender, Touch type) {
     const eng::Size panel = frame_.panel ? frame_.panel->getContentSize() : eng::Size();
     chosen->stopAllActions();
     chosen->runAction(eng::Sequence::create(
-        eng::EaseSineOut::create(eng::MoveTo::create(0.5f, eng::Vec2(panel.width / 2, panel.height / 2 - 102))),
-         eng::ScaleTo::create(0.2f, 1.0f, 1.2f), eng::ScaleTo::create(0.2f, 1.0f, 1.0f), eng::DelayTime::create(0.1f),
-         eng::ScaleTo::create(0.2f, 1.0f, 1.3f), eng::CallFuncN::create([this](eng::Node* n) { boxOpen(n); })));
+        eng::EaseSineOut::create(eng::MoveTo::create(0.5f, eng::Vec2(panel.width / 2, panel.height / 2 + kOpenLift))),
+         eng::ScaleTo::create(0.2f, kBoxScale, 1.2f * kBoxScale), eng::ScaleTo::create(0.2f, kBoxScale, kBoxScale),
+         eng::DelayTime::create(0.1f), eng::ScaleTo::create(0.2f, kBoxScale, 1.3f * kBoxScale), eng::CallFuncN::create([this](eng::Node* n) { boxOpen(n); })));
 }
 
 void GiftDialog::boxOpen(eng::Node* opened) {
@@ -138,7 +139,7 @@ void GiftDialog::boxOpen(eng::Node* opened) {
         picture->setVisible(true);
         picture->setOpacity(0);
         picture->setScale(0.01f);
-        picture->runAction(eng::Spawn::create(eng::FadeIn::create(0.3f), eng::ScaleTo::create(0.2f, 1.0f)));
+        picture->runAction(eng::Spawn::create(eng::FadeIn::create(0.3f), eng::ScaleTo::create(0.2f, kRewardScale)));
     }
     if (eng::ui::Widget* button = seek(root, "btn_get")) {
         if (auto* label = dynamic_cast<eng::ui::Text*>(seek(button, "label"))) {

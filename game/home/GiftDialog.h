@@ -9,6 +9,11 @@
 
 class GiftDialog : public eng::ui::Widget, public Closable {
 public:
+    // The boxes and the prize fill the panel: the boxes larger than their pictures, the chosen one
+    // opened a little below the middle, the prize above it.
+    static constexpr float kBoxScale = 1.3f;
+    static constexpr float kRewardScale = 1.4f;
+    static constexpr float kOpenLift = -40.0f;
     struct Reward {
         int type = 0;    // 1 a life, 2 or 3 gold
         int amount = 0;  // 1 life; gold 51..99 (type 2) or 101..150 (type 3)
