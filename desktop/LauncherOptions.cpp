@@ -66,13 +66,15 @@ LauncherOptions parseLauncherOptions(int argc, char** argv) {
             o.saveDir = value();
             if (o.saveDir.empty()) fail("--save-every takes a count of frames and a folder");
         } else if (a == "--size") {
-            if (std::sscanf(value(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0)
-                fail("--size takes WIDTHxHEIGHT in pixels");
+            // Beyond 8192 a side the software renderer cannot make the frame.
+            if (std::sscanf(value(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0 ||
+                o.width > kMaxFrameSide || o.height > kMaxFrameSide)
+                fail("--size takes WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxFrameSide));
         } else if (a == "--resize") {
             ScriptedResize r;
             if (std::sscanf(value(), "%ld:%dx%d", &r.frame, &r.width, &r.height) != 3 || r.frame < 1 || r.width <= 0 ||
-                r.height <= 0)
-                fail("--resize takes FRAME:WIDTHxHEIGHT");
+                r.height <= 0 || r.width > kMaxFrameSide || r.height > kMaxFrameSide)
+                fail("--resize takes FRAME:WIDTHxHEIGHT, each side from 1 to " + std::to_string(kMaxFrameSide));
             o.resizes.push_back(r);
         } else if (a == "--level") {
             if (!readLong(value(), n) || n < 1001 || n > 999999) fail("--level takes a level id such as 1001");

@@ -10,6 +10,9 @@ struct ScriptedResize {
     int width = 0, height = 0;
 };
 
+// The largest window or saved frame side, in pixels.
+constexpr int kMaxFrameSide = 8192;
+
 struct LauncherOptions {
     bool headless = false;
     long frames = -1;      // -1: until the window closes (headless: 120)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -90,14 +91,26 @@ std::string TouchScript::line(const ScriptedTouch& t) {
 }
 
 bool TouchScript::load(const std::string& path, std::string& error) {
+    // A device or a folder is no script (/dev/zero never ends), and no level's touches come near
+    // the cap: what is read stops there whatever the file claims.
+    std::error_code why;
+    if (!std::filesystem::is_regular_file(path, why)) {
+        error = std::filesystem::exists(path, why) ? "not a file" : "cannot open " + path;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), error);
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) {
+        error = "larger than " + std::to_string(kMaxBytes >> 20) + " MB: not a touch script";
+        return false;
+    }
+    return parse(text, error);
 }
 
 void TouchScript::deliver(long frame, eng::Director* director) const {

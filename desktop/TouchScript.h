@@ -13,6 +13,7 @@
 // elsewhere on another one, and the same touches play another game there.
 // A recorded script keeps every point to the last bit of its float: an aim off by a hundredth of a
 // point can miss a gap a few hundred frames later, and the replay then plays another game.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ class TouchScript {
 public:
     // False with error set ("line N: why") when a line does not read; nothing is kept then.
     bool parse(const std::string& text, std::string& error);
+    // A file that is not a regular one, or larger than kMaxBytes, is refused unread.
     bool load(const std::string& path, std::string& error);
+    static constexpr std::size_t kMaxBytes = std::size_t(4) << 20;
 
     // Queues the events of the given frame with the director.
     void deliver(long frame, eng::Director* director) const;

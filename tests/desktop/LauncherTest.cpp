@@ -61,6 +61,9 @@ TEST(LauncherOptions, RefusesWhatItCannotRead) {
         {"--frames", "many"}, {"--size", "100"},        {"--seed", "-1"},     {"--wobble"},
         {"--demo", "--level", "1001"},  // two first scenes
         {"--save-every", "0", "frames"}, {"--save-every", "10"}, {"--save-every", "x", "frames"},
+        // Frames the software renderer cannot make.
+        {"--size", "30000x30000"}, {"--size", "8193x600"}, {"--size", "600x8193"}, {"--size", "0x600"},
+        {"--resize", "30:30000x30000"}, {"--resize", "30:600x8193"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
@@ -68,6 +71,15 @@ TEST(LauncherOptions, RefusesWhatItCannotRead) {
         EXPECT_FALSE(o.ok);
         EXPECT_FALSE(o.error.empty());
     }
+}
+
+TEST(LauncherOptions, TakesFramesUpToTheLargestSide) {
+    LauncherOptions o = parse({"--headless", "--size", "8192x8192", "--save-png", "big.png"});
+    EXPECT_TRUE(o.ok) << o.error;
+    EXPECT_EQ(o.width, 8192);
+    EXPECT_EQ(o.height, 8192);
+    LauncherOptions over = parse({"--size", "8193x8192"});
+    EXPECT_NE(over.error.find("8192"), std::string::npos) << over.error;
 }
 
 TEST(LauncherOptions, TouchesReplayIntoTheUsualStartToo) {
@@ -201,6 +213,39 @@ TEST(TouchScript, NamesTheLineThatDoesNotRead) {
     TouchScript missing;
     EXPECT_FALSE(missing.load("/nonexistent/touches.txt", error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+// A device that never ends, a folder and an over-large file are refused unread, in one line.
+TEST(TouchScript, RefusesWhatIsNoScriptFile) {
+    test::TempDir dir;
+    const std::string line = "30 down 0 640 500\n";
+    std::string full;
+    while (full.size() + line.size() <= TouchScript::kMaxBytes) full += line;
+    const std::string atCap = dir.write("at-cap.txt", full + std::string(TouchScript::kMaxBytes - full.size(), '\n'));
+    const std::string over = dir.write("over.txt", full + std::string(TouchScript::kMaxBytes - full.size() + 1, '\n'));
+    std::filesystem::create_directories(dir / "folder");
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    const Case refused[] = {
+        {"/dev/zero", "not a file"},
+        {dir / "folder", "not a file"},
+        {over, "larger than 4 MB"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.path);
+        TouchScript script;
+        std::string error;
+        EXPECT_FALSE(script.load(c.path, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_TRUE(script.events().empty());
+    }
+    TouchScript kept;
+    std::string error;
+    ASSERT_TRUE(kept.load(atCap, error)) << error;
+    EXPECT_EQ(kept.events().size(), full.size() / line.size());
 }
 
 TEST(TouchScript, DeliversEachEventAtTheStartOfItsFrame) {
