@@ -87,6 +87,7 @@ void swCsvMgr::LoadCsvData(const std::string& name, const uint8_t* data, std::si
     nextLine(line);
     loadingLine_ = 2;
     badRows_ = 0;
+    longLines_ = 0;
     int rows = 0;
     while (pos < end) {
         nextLine(line);
@@ -96,25 +97,33 @@ void swCsvMgr::LoadCsvData(const std::string& name, const uint8_t* data, std::si
             skipRow("holds a NUL byte");
             continue;
         }
-        while (line.size() >= static_cast<std::size_t>(kLineCapacity)) {
-            // Longer than a line may be: the rest reads as a line of its own.
-            eng::log("swCsvMgr: %s line %d is longer than %d bytes; the rest reads as the next line", where.c_str(),
-                     loadingLine_, kLineCapacity - 1);
-            std::string head = line.substr(0, kLineCapacity - 1);
-            line.erase(0, kLineCapacity - 1);
+        // Longer than a line may be: each further piece reads as a line of its own. One line says so;
+        // the pieces' own complaints would be thousands of lines about one line of the file.
+        const std::size_t piece = static_cast<std::size_t>(kLineCapacity - 1);
+        quietRows_ = line.size() > piece;
+        if (quietRows_ && ++longLines_ <= kReportedBadRows)
+            eng::log("swCsvMgr: %s line %d is %zu bytes, longer than %d; it reads as %zu lines", where.c_str(),
+                     loadingLine_, line.size(), kLineCapacity - 1, (line.size() + piece - 1) / piece);
+        while (line.size() > piece) {
+            std::string head = line.substr(0, piece);
+            line.erase(0, piece);
             (this->*(parser->second))(head);
             ++rows;
             ++loadingLine_;
         }
         (this->*(parser->second))(line);
+        quietRows_ = false;
         ++rows;
     }
     if (rows == 0) eng::log("swCsvMgr: %s holds no rows (%zu bytes); the table is empty", where.c_str(), size);
     if (badRows_ > kReportedBadRows)
         eng::log("swCsvMgr: %s: %d more rows skipped", where.c_str(), badRows_ - kReportedBadRows);
+    if (longLines_ > kReportedBadRows)
+        eng::log("swCsvMgr: %s: %d more over-long lines", where.c_str(), longLines_ - kReportedBadRows);
 }
 
 void swCsvMgr::skipRow(const std::string& why) {
+    if (quietRows_) return;  // a piece of an over-long line, reported once already
     if (++badRows_ > kReportedBadRows) return;
     const char* gap = !why.empty() && why[0] == ':' ? "" : " ";
     eng::log("swCsvMgr: %s line %d%s%s; row skipped", loadingPath_.empty() ? "csv data" : loadingPath_.c_str(),

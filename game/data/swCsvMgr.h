@@ -78,4 +78,6 @@ private:
     std::string loadingPath_;
     int loadingLine_ = 0;
     int badRows_ = 0;
+    int longLines_ = 0;      // lines over kLineCapacity in the file being read
+    bool quietRows_ = false;  // reading the pieces of an over-long line: its one line said so
 };

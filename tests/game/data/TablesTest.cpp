@@ -239,6 +239,31 @@ TEST(Tables, NoiseGivesAFewLinesAndOneForTheRest) {
     EXPECT_NE(level.back().find("200 more rows skipped"), std::string::npos) << level.back();
 }
 
+// A line of 10 MB is one line of the log, not one for every kilobyte of it; the rows after it read.
+TEST(Tables, AnOverLongLineIsReportedOnce) {
+    CsvFiles fs;
+    fs.files["csv/level.csv"] = "h\nh\n1,100,10\n" + std::string(10u << 20, 'x') + "\n4,400,40\n";
+    LogCapture log;
+    auto mgr = fs.load();
+    std::vector<int> levels;
+    for (const auto& [id, r] : mgr->GetCsvLevel()->GetAll()) levels.push_back(id);
+    EXPECT_EQ(levels.front(), 1);
+    EXPECT_EQ(levels.back(), 4);
+    auto level = log.containing("csv/level.csv");
+    ASSERT_EQ(level.size(), 1u);
+    EXPECT_NE(level[0].find("line 4 is 10485760 bytes"), std::string::npos) << level[0];
+
+    // A file of many such lines names the first hundred and counts the rest in one.
+    std::string many = "h\nh\n";
+    for (int i = 0; i < 150; ++i) many += std::string(3000, 'x') + "\n";
+    fs.files["csv/level.csv"] = many;
+    LogCapture again;
+    fs.load();
+    auto lines = again.containing("csv/level.csv");
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_NE(lines.back().find("50 more over-long lines"), std::string::npos) << lines.back();
+}
+
 TEST(Tables, DuplicateIdKeepsTheFirstRow) {
     CsvFiles fs;
     fs.files["csv/section.csv"] = "h\nh\n" + sectionRow({{1, "3"}}) + sectionRow({{1, "4"}});
