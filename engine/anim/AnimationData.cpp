@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/base/Nesting.h"
+
 namespace eng {
 
 const MovementData* AnimationData::findMovement(const std::string& movement) const {
@@ -44,6 +46,7 @@ PartDisplay readDisplay(const json& j) {
 
 bool parseAnimationFile(const std::string& text, std::vector<AnimationData>& out, std::string* error) {
     try {
+        if (jsonNesting(text) > kMaxNesting) throw std::runtime_error(std::string("nested deeper than ") + std::to_string(kMaxNesting) + " levels");
         json doc = json::parse(text);
         if (doc.value("format", std::string()) != "orbela-anim") throw std::runtime_error("not an orbela-anim file");
         std::vector<AnimationData> result;

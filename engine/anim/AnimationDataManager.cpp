@@ -24,7 +24,7 @@ bool AnimationDataManager::addAnimationFile(const std::string& path) {
     if (files_.count(path)) return true;
     std::string text;
     if (!reader_(path, text)) {
-        log("animation: cannot read '%s'", path.c_str());
+        logOnce("animation: cannot read '%s'", path.c_str());
         return false;
     }
     if (!addAnimationText(text, path)) return false;
@@ -36,7 +36,7 @@ bool AnimationDataManager::addAnimationText(const std::string& text, const std::
     std::vector<AnimationData> parsed;
     std::string error;
     if (!parseAnimationFile(text, parsed, &error)) {
-        log("animation: cannot load '%s': %s", sourceName.c_str(), error.c_str());
+        logOnce("animation: cannot load '%s': %s", sourceName.c_str(), error.c_str());
         return false;
     }
     for (auto& a : parsed) {

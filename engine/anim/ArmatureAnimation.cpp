@@ -13,7 +13,7 @@ ArmatureAnimation::ArmatureAnimation(Armature* owner, std::shared_ptr<const Anim
 void ArmatureAnimation::play(const std::string& movement, int loop) {
     const MovementData* m = data_ ? data_->findMovement(movement) : nullptr;
     if (!m) {
-        log("animation: '%s' has no movement '%s'", data_ ? data_->name.c_str() : "?", movement.c_str());
+        logOnce("animation: '%s' has no movement '%s'", data_ ? data_->name.c_str() : "?", movement.c_str());
         return;
     }
     movement_ = m;
@@ -29,7 +29,7 @@ void ArmatureAnimation::play(const std::string& movement, int loop) {
 
 void ArmatureAnimation::playWithIndex(int index, int loop) {
     if (!data_ || index < 0 || index >= int(data_->movements.size())) {
-        log("animation: no movement number %d", index);
+        logOnce("animation: no movement number %d", index);
         return;
     }
     play(data_->movements[std::size_t(index)].name, loop);

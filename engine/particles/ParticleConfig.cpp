@@ -8,6 +8,8 @@
 #include <map>
 #include <pugixml.hpp>
 
+#include "engine/base/Nesting.h"
+
 namespace eng {
 
 namespace {
@@ -84,6 +86,7 @@ bool ParticleConfig::fromPlist(const std::string& text, ParticleConfig& out, std
     pugi::xml_document doc;
     auto parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) return fail(std::string("not a property list: ") + parsed.description());
+    if (xmlNesting(doc) > kMaxNesting) return fail(std::string("nested deeper than ") + std::to_string(kMaxNesting) + " levels");
     pugi::xml_node dict = doc.child("plist").child("dict");
     if (!dict) dict = doc.child("dict");
     if (!dict) return fail("no top-level dict");

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/Nesting.h"
 
 namespace eng {
 
@@ -63,13 +64,17 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& xml, const std
                                                const std::string& textureName) {
     pugi::xml_document doc;
     if (!doc.load_string(xml.c_str())) {
-        log("SpriteFrameCache: sheet \"%s\" is not a property list", sheetName.c_str());
+        logOnce("SpriteFrameCache: sheet \"%s\" is not a property list", sheetName.c_str());
+        return false;
+    }
+    if (xmlNesting(doc) > kMaxNesting) {
+        logOnce("SpriteFrameCache: sheet \"%s\" is nested deeper than %zu levels", sheetName.c_str(), kMaxNesting);
         return false;
     }
     pugi::xml_node root = doc.child("plist").child("dict");
     pugi::xml_node frames = dictValue(root, "frames");
     if (!root || !frames || std::string(frames.name()) != "dict") {
-        log("SpriteFrameCache: sheet \"%s\" has no frames", sheetName.c_str());
+        logOnce("SpriteFrameCache: sheet \"%s\" has no frames", sheetName.c_str());
         return false;
     }
     std::string texName = textureName;
@@ -78,7 +83,7 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& xml, const std
         texName = t ? t.text().get() : "";
     }
     if (texName.empty()) {
-        log("SpriteFrameCache: sheet \"%s\" names no texture", sheetName.c_str());
+        logOnce("SpriteFrameCache: sheet \"%s\" names no texture", sheetName.c_str());
         return false;
     }
     // A bare texture name may be relative to the sheet's own folder, as older sheets wrote it.
@@ -98,7 +103,7 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& xml, const std
         float x = float(number(d, "x")), y = float(number(d, "y"));
         float w = float(number(d, "w")), h = float(number(d, "h"));
         if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > tw || y + h > th) {
-            log("SpriteFrameCache: frame \"%s\" of \"%s\" lies outside its texture, skipped", name.c_str(),
+            logOnce("SpriteFrameCache: frame \"%s\" of \"%s\" lies outside its texture, skipped", name.c_str(),
                 sheetName.c_str());
             continue;
         }

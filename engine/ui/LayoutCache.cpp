@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/Nesting.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 
@@ -23,7 +24,12 @@ const json* LayoutCache::root(const std::string& path) {
     bool ok = false;
     std::string source = Director::getInstance()->getFileUtils()->getStringFromFile(path, &ok);
     if (!ok) {
-        log("ui: cannot read layout '%s'", path.c_str());
+        logOnce("ui: cannot read layout '%s'", path.c_str());
+        return nullptr;
+    }
+    // Refused before it is read: every walk of a layout below goes down it on the stack.
+    if (jsonNesting(source) > kMaxNesting) {
+        logOnce("ui: cannot load layout '%s': nested deeper than %zu levels", path.c_str(), kMaxNesting);
         return nullptr;
     }
     auto doc = std::make_unique<json>(json::parse(source, nullptr, false));
@@ -38,7 +44,7 @@ const json* LayoutCache::root(const std::string& path) {
     else if (!doc->contains("root"))
         why = "no root";
     if (!why.empty()) {
-        log("ui: cannot load layout '%s': %s", path.c_str(), why.c_str());
+        logOnce("ui: cannot load layout '%s': %s", path.c_str(), why.c_str());
         return nullptr;
     }
     return &docs_.emplace(path, std::move(doc)).first->second->at("root");

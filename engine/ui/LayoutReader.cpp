@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/base/Nesting.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -266,6 +267,8 @@ Node* build(const json& j, const std::string& path, const LayoutReader::PictureS
 
 Node* LayoutReader::createNodeFromText(const std::string& source, const std::string& sourceName) {
     try {
+        // The build goes down the layout on the stack.
+        if (jsonNesting(source) > kMaxNesting) throw LayoutError(std::string("nested deeper than ") + std::to_string(kMaxNesting) + " levels");
         json doc = json::parse(source);
         if (!doc.is_object() || doc.value("format", std::string()) != "orbela-layout") {
             throw LayoutError("not an orbela-layout file");
@@ -292,7 +295,7 @@ Node* LayoutReader::createNode(const std::string& path, const PictureSwaps& swap
     try {
         return build(*root, "root", swaps.empty() ? nullptr : &swaps);
     } catch (const std::exception& e) {
-        log("ui: cannot load layout '%s': %s", path.c_str(), e.what());
+        logOnce("ui: cannot load layout '%s': %s", path.c_str(), e.what());
         return nullptr;
     }
 }

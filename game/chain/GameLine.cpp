@@ -130,6 +130,11 @@ bool GameLine::initWithFile(const std::string& pathFile, int levelId_, int ballC
         return false;
     }
     if (!loaded || !mapData || mapData->steps.empty()) return false;  // the reader logged why
+    if (stepCount() < kMinSteps) {
+        eng::logOnce("GameLine: level %d refused: its path %s has %d steps, fewer than the %d a chain needs",
+                     levelId, pathFile.c_str(), stepCount(), kMinSteps);
+        return false;
+    }
     if (!checkLevelData(levelId, rollInCount, table)) return false;
     runTable_ = table;
     initRand();
@@ -143,6 +148,11 @@ bool GameLine::initWithPath(MapData* map, int levelId_, int ballCount_, int roll
     initCommon(levelId_, ballCount_, rollInCount_, speed_);
     if (!map || map->steps.empty()) {
         eng::log("GameLine: level %d refused: its path has no steps", levelId);
+        return false;
+    }
+    if (static_cast<int>(map->steps.size()) < kMinSteps) {
+        eng::log("GameLine: level %d refused: its path has %zu steps, fewer than the %d a chain needs", levelId,
+                 map->steps.size(), kMinSteps);
         return false;
     }
     if (!checkLevelData(levelId, rollInCount, table)) return false;

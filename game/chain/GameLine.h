@@ -44,6 +44,9 @@ public:
     };
 
     static constexpr int kSpacing = 25;
+    // A shorter path is lost as it starts (one step: at frame 64): shorter than the danger warning's
+    // own last stretch, ten balls.
+    static constexpr int kMinSteps = 10 * kSpacing;
     static constexpr float kRollInTop = 700.0f;
 
     // The level record of levelId supplies the run table.

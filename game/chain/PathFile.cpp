@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/Nesting.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 
@@ -201,6 +202,10 @@ bool readPathXml(const std::string& text, PathData& out, std::string& error) {
         error = std::string("not a property list: ") + parsed.description();
         return false;
     }
+    if (eng::xmlNesting(doc) > eng::kMaxNesting) {
+        error = "nested deeper than " + std::to_string(eng::kMaxNesting) + " levels";
+        return false;
+    }
     pugi::xml_node dict = doc.child("plist").child("dict");
     if (!dict) dict = doc.child("dict");
     if (!dict) {
@@ -264,7 +269,7 @@ bool loadPathFile(const std::string& pathFile, const std::vector<uint8_t>& bytes
         error = "it holds no steps";
     }
     if (!ok) {
-        eng::log("path file %s not loaded: %s", pathFile.c_str(), error.c_str());
+        eng::logOnce("path file %s not loaded: %s", pathFile.c_str(), error.c_str());
         out = PathData{};
     }
     return ok;

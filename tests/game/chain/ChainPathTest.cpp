@@ -3,6 +3,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/chain/OverlapRect.h"
 #include "game/chain/PathFile.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "engine/render/TextureCache.h"
 #include "engine/particles/ParticleSystem.h"
@@ -61,6 +62,46 @@ TEST_F(ChainPath, FilesThatCannotRunAreRefused) {
         EXPECT_EQ(GameLine::createWithTable(name, 1001, 30, 10, 40, table()), nullptr) << name;
     eng::setLogSink(nullptr);
     EXPECT_EQ(lines.size(), 5u);
+}
+
+// A path shorter than a chain needs is refused with a line naming the level, the file and its steps;
+// so is a path file nested far deeper than any.
+TEST_F(ChainPath, PathsTooShortOrTooDeepAreRefusedWithALine) {
+    writeBoth("map/one", line(1));
+    writeBoth("map/short", line(GameLine::kMinSteps - 1));
+    writeBoth("map/enough", line(GameLine::kMinSteps));
+    std::string deep = "<plist><dict><key>mapdata</key>";
+    for (int i = 0; i < 30000; ++i) deep += "<dict>";
+    for (int i = 0; i < 30000; ++i) deep += "</dict>";
+    dir.write("map/deep.xml", deep + "</dict></plist>");
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    const Case refused[] = {
+        {"map/one.dat", "level 1001 refused: its path map/one.dat has 1 steps, fewer than the 250"},
+        {"map/one.xml", "level 1001 refused: its path map/one.xml has 1 steps"},
+        {"map/short.dat", "has 249 steps"},
+        {"map/deep.xml", "map/deep.xml not loaded: nested deeper than 64 levels"},
+    };
+    test::LogCapture log;
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.file);
+        log.lines.clear();
+        EXPECT_EQ(GameLine::createWithTable(c.file, 1001, 30, 10, 40, table()), nullptr);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
+    }
+    log.lines.clear();
+    EXPECT_NE(GameLine::createWithTable("map/enough.dat", 1001, 30, 10, 40, table()), nullptr);
+    EXPECT_NE(GameLine::createWithTable("map/enough.xml", 1001, 30, 10, 40, table()), nullptr);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    // A path made in memory is held to the same.
+    MapData* few = MapData::create();
+    for (int i = 0; i < 10; ++i) few->add_info({eng::Vec2(2.0f * i, 360), eng::Vec2(1, 0)});
+    EXPECT_EQ(GameLine::createWithPath(few, 1001, 30, 10, 40, table()), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("has 10 steps"), std::string::npos) << log.lines[0];
 }
 
 TEST_F(ChainPath, LevelWithoutARecordDoesNotOpen) {
@@ -138,7 +179,7 @@ TEST_F(ChainOverlap, BallsUnderAnOverlapAreDrawnBeneathItAndCannotBeHit) {
 }
 
 TEST_F(ChainOverlap, MissingOverlapPictureRefusesTheChain) {
-    PathData p = line(200);
+    PathData p = line(300);
     OverlapInfo o;
     o.file = "laps/none.png";
     o.coveredSteps = {1, 2};

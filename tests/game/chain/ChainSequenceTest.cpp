@@ -109,7 +109,7 @@ TEST_F(ChainSequence, EndMarkerPointsAlongTheLastStep) {
     EXPECT_EQ(marker->getPosition(), eng::Vec2(598, 360));
     EXPECT_NEAR(marker->getRotation(), -90.0f, 0.001f);
     MapData* down = MapData::create();
-    for (int i = 0; i < 100; ++i) down->add_info({eng::Vec2(100, 700 - 2.0f * i), eng::Vec2(0, -1)});
+    for (int i = 0; i < 300; ++i) down->add_info({eng::Vec2(100, 700 - 2.0f * i), eng::Vec2(0, -1)});
     GameLine* other = chain(down);
     EXPECT_NEAR(other->getChildByName("entrance1")->getRotation(), 0.0f, 0.001f);
 }

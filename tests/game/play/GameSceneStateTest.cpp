@@ -96,6 +96,8 @@ TEST_F(StateTest, ALevelThatCannotBeBuiltDoesNotOpen) {
         {"six shooter numbers", {"play/low.dat"}, "1|2|3|4|5|6", 4},
         {"a missing path file", {"play/low.dat", "play/none.dat"}, "640|100", 4},
         {"a damaged path file", {"play/broken.dat"}, "640|100", 4},
+        {"a path of one step", {"play/one-step.dat"}, "640|100", 4},
+        {"a path nested too deep", {"play/low.dat", "play/deep.xml"}, "640|100", 4},
         {"no path file at all", {}, "640|100", 4},
         {"level data the chain refuses", {"play/low.dat"}, "640|100", 1},
     };

@@ -111,6 +111,12 @@ inline const std::string& fixtureFolder() {
         // Far away: x from 1500, outside the window.
         put("play/far.dat", straightPathFile(300, 400, 1500));
         d->write("play/broken.dat", "\x05");
+        // A path of one step, lost as it starts, and one nested far deeper than a path ever is.
+        put("play/one-step.dat", straightPathFile(1, 400));
+        std::string deep = "<plist><dict><key>mapdata</key>";
+        for (int i = 0; i < 30000; ++i) deep += "<array>";
+        for (int i = 0; i < 30000; ++i) deep += "</array>";
+        d->write("play/deep.xml", deep + "</dict></plist>");
         // A bridge 200 points long over steps 100..199 of the low path.
         std::vector<uint8_t> png;
         eng::encodePng(eng::Image(200, 100, eng::Color4B(90, 60, 30, 255)), png);
