@@ -128,7 +128,11 @@ void jpegFailed(j_common_ptr info) {
     std::longjmp(errors->back, 1);
 }
 
-void jpegWarning(j_common_ptr, int) {}
+// A warning is damaged data the decoder would paper over: a file cut short comes out as the rows
+// it holds and grey below them. Such a picture is refused like any other damaged one.
+void jpegWarning(j_common_ptr info, int level) {
+    if (level < 0) jpegFailed(info);
+}
 
 // The same for JPEG: decoded as RGBA rows into the picture, no RGB surface converted on the way.
 // Only C frames lie between the jump and its target; the picture is made before it.

@@ -65,6 +65,7 @@ struct Font::Faces {
     std::map<std::string, std::string> primary;              // family -> file
     std::map<std::pair<std::string, std::string>, std::string> fallback;  // (family, missing chars) -> file
     std::set<std::string> reported;
+    Finder finder = &Font::findFontFile;
     bool ttfReady = false;
 
     Faces() {
@@ -76,7 +77,8 @@ struct Font::Faces {
         if (ttfReady) TTF_Quit();
     }
 
-    TTF_Font* face(const std::string& file, int size) {
+    // `wanted` says what the file was looked up for, for the line when none was found.
+    TTF_Font* face(const std::string& file, int size, const std::string& wanted = std::string()) {
         auto key = std::make_pair(file, size);
         if (auto it = open.find(key); it != open.end()) return it->second;
         TTF_Font* f = nullptr;
@@ -99,8 +101,12 @@ struct Font::Faces {
                     : TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), int(bytes->second.size())), 1, size);
         }
         if (!f) {
-            if (reported.insert(file).second)
+            if (file.empty()) {
+                if (reported.insert("\n" + wanted).second)
+                    log("Font: no font file found for %s: fontconfig knows no usable font", wanted.c_str());
+            } else if (reported.insert(file).second) {
                 log("Font: cannot open font \"%s\": %s", file.c_str(), ttfReady ? TTF_GetError() : "no SDL_ttf");
+            }
             return nullptr;
         }
         open[key] = f;
@@ -115,10 +121,11 @@ struct Font::Faces {
             file = family;
         } else {
             auto it = primary.find(family);
-            if (it == primary.end()) it = primary.emplace(family, findFontFile(family, "")).first;
+            if (it == primary.end()) it = primary.emplace(family, finder(family, "")).first;
             file = it->second;
         }
-        TTF_Font* f = face(file, size);
+        const std::string named = "the family \"" + (family.empty() ? std::string("sans-serif") : family) + "\"";
+        TTF_Font* f = face(file, size, named);
         if (!f || isFile) return f;
         std::string missing;
         for (uint32_t cp : codePoints(text)) {
@@ -130,8 +137,10 @@ struct Font::Faces {
         if (missing.empty()) return f;
         auto key = std::make_pair(family, missing);
         auto it = fallback.find(key);
-        if (it == fallback.end()) it = fallback.emplace(key, findFontFile(family, text)).first;
-        TTF_Font* g = face(it->second, size);
+        if (it == fallback.end()) it = fallback.emplace(key, finder(family, text)).first;
+        std::string shown;
+        for (char c : missing.substr(0, missing.size() - 1)) shown += c == ',' ? std::string(" U+") : std::string(1, c);
+        TTF_Font* g = face(it->second, size, named + " with the characters U+" + shown);
         return g ? g : f;
     }
 };
@@ -144,6 +153,12 @@ bool Font::prepare(const std::string& family, int size) {
 }
 
 std::size_t Font::getOpenFaceCount() const { return faces_->open.size(); }
+
+void Font::setFinder(Finder finder) {
+    faces_->finder = finder ? std::move(finder) : Finder(&Font::findFontFile);
+    faces_->primary.clear();
+    faces_->fallback.clear();
+}
 
 std::string Font::findFontFile(const std::string& family, const std::string& text) {
     static bool ready = FcInit();

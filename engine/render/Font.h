@@ -3,6 +3,7 @@
 // page's canvas on the web, Latin and Chinese alike), with an optional outline and a soft shadow,
 // kept in a cache of rendered text textures. The outline, shadow and cache are shared (Font.cpp).
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -53,6 +54,10 @@ public:
 
     // The font file fontconfig picks for a family that must show every character of text.
     static std::string findFontFile(const std::string& family, const std::string& text);
+    // Where font files are looked up (findFontFile unless set): a machine with no usable font is
+    // one whose finder answers "".
+    using Finder = std::function<std::string(const std::string& family, const std::string& text)>;
+    void setFinder(Finder finder);
 
     // At most this many texts cached, in use or not.
     void setCacheCapacity(std::size_t entries);

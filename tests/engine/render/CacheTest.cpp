@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <zlib.h>
 
 #include "engine/backend/ImageCodec.h"
 #include "engine/base/Log.h"
@@ -57,6 +59,63 @@ TEST_F(CacheTest, LoadsOnceAndReportsMissingAndBrokenFiles) {
     EXPECT_EQ(cache.getTextureCount(), 1u);
     ASSERT_EQ(logLines.size(), 3u);
     EXPECT_NE(logLines[2].find("\"Ui\""), std::string::npos) << logLines[2];
+}
+
+// A PNG whose picture data stops short, each chunk still whole and checked: the chunks say nothing
+// is wrong, only the decoder finds the rows missing.
+std::string pngWithShortData(const std::string& png) {
+    std::string out = png.substr(0, 8);
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const auto byte = [&](std::size_t i) { return uint32_t(uint8_t(png[i])); };
+        uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+        std::string type = png.substr(at + 4, 4), data = png.substr(at + 8, length);
+        if (type == "IDAT") data.resize(data.size() / 2);
+        std::string chunk = type + data;
+        uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), uInt(chunk.size())));
+        auto put32 = [&out](uint32_t v) {
+            for (int shift = 24; shift >= 0; shift -= 8) out += char((v >> shift) & 0xff);
+        };
+        put32(uint32_t(data.size()));
+        out += chunk;
+        put32(crc);
+        at += 12 + length;
+    }
+    return out;
+}
+
+// A picture cut short is refused with a line naming it and why, instead of showing its top half.
+TEST_F(CacheTest, ATruncatedPictureIsRefusedWithALine) {
+    auto corpus = [](const std::string& name) {
+        std::ifstream in(std::string(ORBELA_SOURCE_DIR) + "/fuzz/corpus/image/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string jpeg = corpus("small.jpg"), progressive = corpus("progressive.jpg");
+    ASSERT_GT(jpeg.size(), 200u);
+    Image noise(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) noise.set(x, y, {uint8_t(x * 37 ^ y * 11), uint8_t(x * y), uint8_t(y * 53), 255});
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(encodePng(noise, bytes));
+    const std::string png(bytes.begin(), bytes.end());
+    writeText("temp/whole.jpg", jpeg);
+    writeText("temp/whole.png", png);
+    // Cut inside its picture data, or by its end marker alone.
+    writeText("temp/cut.jpg", jpeg.substr(0, jpeg.size() - 40));
+    writeText("temp/no-end.jpg", jpeg.substr(0, jpeg.size() - 2));
+    writeText("temp/cut-progressive.jpg", progressive.substr(0, progressive.size() - 40));
+    writeText("temp/cut.png", png.substr(0, png.size() / 2));
+    writeText("temp/short-data.png", pngWithShortData(png));
+    ASSERT_NE(cache.addImage("temp/whole.jpg"), nullptr);
+    ASSERT_NE(cache.addImage("temp/whole.png"), nullptr);
+    for (const char* name : {"temp/cut.jpg", "temp/no-end.jpg", "temp/cut-progressive.jpg", "temp/cut.png",
+                             "temp/short-data.png"}) {
+        SCOPED_TRACE(name);
+        logLines.clear();
+        EXPECT_EQ(cache.addImage(name), nullptr);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find(std::string("cannot load \"") + name + "\": "), std::string::npos) << logLines[0];
+    }
+    EXPECT_EQ(cache.getTextureCount(), 2u);
 }
 
 TEST_F(CacheTest, BackgroundLoadsJoinOnTheMainThread) {

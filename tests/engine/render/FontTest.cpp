@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Font.h"
 
@@ -186,6 +188,36 @@ TEST_F(FontTest, MissingFontFileIsLoggedAndDrawsNothing) {
     TextStyle s;
     s.fontName = "/no/such/font.ttf";
     EXPECT_TRUE(font.render("abc", s).empty());
+}
+
+// With no usable font on the machine the line says what was looked for, not an empty file name;
+// once a family, however many texts ask.
+TEST_F(FontTest, NoUsableFontNamesWhatItLookedFor) {
+    std::vector<std::string> lines;
+    setLogSink([&lines](const std::string& l) { lines.push_back(l); });
+    font.setFinder([](const std::string&, const std::string&) { return std::string(); });
+    TextStyle s;
+    s.fontName = "Orbela Sans";
+    EXPECT_TRUE(font.render("abc", s).empty());
+    EXPECT_TRUE(font.render("abd", s).empty());
+    EXPECT_FALSE(font.prepare("", 20));
+    setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Font: no font file found for the family \"Orbela Sans\": fontconfig knows no usable font");
+    EXPECT_NE(lines[1].find("the family \"sans-serif\""), std::string::npos) << lines[1];
+    for (const std::string& l : lines) EXPECT_EQ(l.find("\"\""), std::string::npos) << l;
+
+    // A face that lacks characters names them when no fallback has them either.
+    std::vector<std::string> fallback;
+    setLogSink([&fallback](const std::string& l) { fallback.push_back(l); });
+    font.setFinder([](const std::string& family, const std::string& text) {
+        return text.empty() ? Font::findFontFile(family, text) : std::string();
+    });
+    s.fontName = "";
+    EXPECT_FALSE(font.render("a\xe7\x94\x9f\xe5\x91\xbd", s).empty()) << "the family's own face still draws";
+    setLogSink(nullptr);
+    ASSERT_EQ(fallback.size(), 1u);
+    EXPECT_NE(fallback[0].find("with the characters U+751F U+547D"), std::string::npos) << fallback[0];
 }
 
 }  // namespace

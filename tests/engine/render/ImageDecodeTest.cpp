@@ -69,17 +69,14 @@ TEST(ImageDecode, JpegsDecodeOrFailWithOneErrorWhateverIsWrongWithThem) {
         // Opaque: every alpha is 255.
         for (std::size_t i = 3; i < whole.pixels.size(); i += 4) ASSERT_EQ(whole.pixels[i], 255);
 
-        // Cut short: the rows that are there, the rest filled, or an error; the size stays the header's.
-        for (std::size_t keep : {jpeg.size() - 2, jpeg.size() - 40, jpeg.size() / 2}) {
+        // Cut short, even by its end marker alone: refused with a reason, never half a picture.
+        for (std::size_t keep : {jpeg.size() - 2, jpeg.size() - 40, jpeg.size() / 2, std::size_t(200)}) {
             std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(keep));
             Image part;
             std::string why;
-            if (decodeImage(cut, part, &why)) {
-                EXPECT_EQ(part.width, whole.width) << keep;
-                EXPECT_EQ(part.height, whole.height) << keep;
-            } else {
-                EXPECT_FALSE(why.empty()) << keep;
-            }
+            EXPECT_FALSE(decodeImage(cut, part, &why)) << keep;
+            EXPECT_FALSE(why.empty()) << keep;
+            EXPECT_TRUE(part.pixels.empty()) << keep;
         }
 
         // A precision the decoder refuses: it gives up inside, and that is one error.
