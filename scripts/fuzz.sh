@@ -3,12 +3,14 @@
 # bounded time from its seeds in fuzz/corpus/<target>/. Usage: scripts/fuzz.sh [seconds-per-target]
 # [target...]. New corpus entries go to build-fuzz/corpus/, crashing inputs to build-fuzz/artifacts/.
 # FUZZ_RUNS=N stops each target after N executions instead (the seconds still bound it);
-# FUZZ_NO_BUILD=1 skips the build (several runs of this script at once, after one has built).
+# FUZZ_NO_BUILD=1 skips the build (several runs of this script at once, after one has built);
+# FUZZ_JOBS=N builds with N jobs (default: every core). Inputs go up to 1 MB: a damaged file
+# nested 20,000 deep is about half of that, and the seeds hold such files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 here=$(pwd)
 build=build-fuzz
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
@@ -37,7 +39,7 @@ for t in "${targets[@]}"; do
   art="$build/artifacts/$t"
   mkdir -p "$work" "$art"
   echo "== $t: ${seconds}s${FUZZ_RUNS:+ or $FUZZ_RUNS runs}"
-  if ! "$exe" -max_total_time="$seconds" "${runs[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  if ! "$exe" -max_total_time="$seconds" "${runs[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=1048576 \
        -artifact_prefix="$art/" -print_final_stats=1 "$work" "fuzz/corpus/$t" >"$build/$t.log" 2>&1; then
     failed+=("$t")
     tail -n 40 "$build/$t.log"
