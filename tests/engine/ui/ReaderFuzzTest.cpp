@@ -4,8 +4,10 @@
 
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
+#include "engine/anim/AnimationData.h"
 #include "engine/anim/AnimationDataManager.h"
 #include "engine/particles/ParticleConfig.h"
 #include "engine/ui/LayoutReader.h"
@@ -75,11 +77,24 @@ TEST_F(ReaderFuzz, DamagedAnimationFilesLoadOrSayWhy) {
        "movements": [{"name": "m", "frameDuration": 3, "loop": true, "scale": 0.5,
          "frames": [{"p": {"frame": "x.png", "x": 1, "scale": 2}}, {"q": {"file": "y.png", "opacity": 9}}]}]}]})";
     std::mt19937 rng(7);
+    std::set<std::string> said;
     for (int i = 0; i < 2000; ++i) {
         logLines.clear();
         eng::AnimationDataManager m;
-        if (!m.addAnimationText(damage(good, rng), "fuzz.csb")) {
-            EXPECT_EQ(logLines.size(), 1u) << i;
+        const std::string bad = damage(good, rng);
+        if (!m.addAnimationText(bad, "fuzz.csb")) {
+            // One line, or none when the same fault of the same file was told before.
+            std::vector<eng::AnimationData> unused;
+            std::string why;
+            ASSERT_FALSE(eng::parseAnimationFile(bad, unused, &why));
+            const std::string line = "animation: cannot load 'fuzz.csb': " + why;
+            if (said.count(line)) {
+                EXPECT_TRUE(logLines.empty()) << i;
+            } else {
+                ASSERT_EQ(logLines.size(), 1u) << i;
+                EXPECT_EQ(logLines[0], line) << i;
+                said.insert(line);
+            }
         } else if (auto a = m.getAnimationData("a")) {
             for (const auto& mv : a->movements) {
                 EXPECT_FALSE(mv.frames.empty());

@@ -102,10 +102,12 @@ TEST(CsvDialect, LongLineIsCutAt1023BytesAndTheRestReadsAsItsOwnLine) {
     EXPECT_EQ(lang->GetByID(7)->textChineseOther.size(), 1023 - head.size());
     ASSERT_NE(lang->GetByID(8), nullptr);
     EXPECT_EQ(lang->GetByID(8)->textChineseOther, "c");
-    // The 85 leftover bytes form a one-field row, too short for the table.
-    auto skipped = log.containing("row skipped");
-    ASSERT_EQ(skipped.size(), 1u);
-    EXPECT_EQ(skipped[0], "swCsvMgr: csv/language.csv line 4 has 1 fields, 5 needed; row skipped");
+    // The 85 leftover bytes form a one-field row, too short for the table; the one line about the
+    // long line says so, and the piece adds no line of its own.
+    EXPECT_TRUE(log.containing("row skipped").empty());
+    const auto lines = log.containing("csv/language.csv line");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "swCsvMgr: csv/language.csv line 3 is 1108 bytes, longer than 1023; it reads as 2 lines");
 }
 
 TEST(CsvDialect, NulByteSkipsItsRowOnlyWithOneLine) {
