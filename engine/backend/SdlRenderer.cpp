@@ -88,6 +88,12 @@ void SdlRenderer::deviceSetClip(const PixelRect* rect) {
     SDL_RenderSetClipRect(registry_->renderer, &r);
 }
 
+void SdlRenderer::prepareTexture(Texture* texture) {
+    if (texture && registry_->renderer && isReleasingPixelsAfterUpload() && texture->isPixelsReleasable() &&
+        texture->hasPixels())
+        upload(texture);
+}
+
 void* SdlRenderer::upload(Texture* texture) {
     SDL_Renderer* r = registry_->renderer;
     auto* device = dynamic_cast<SdlDeviceTexture*>(texture->getDeviceTexture());

@@ -20,6 +20,7 @@ public:
     SDL_Renderer* getSdlRenderer() const;
     // Drops every uploaded texture; the renderer draws nothing after this.
     void detach();
+    void prepareTexture(Texture* texture) override;
 
 protected:
     void deviceClear(Color4B color) override;

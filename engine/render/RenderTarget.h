@@ -8,6 +8,7 @@
 namespace eng {
 
 class Renderer;
+class Texture;
 
 class RenderTarget {
 public:
@@ -22,6 +23,9 @@ public:
     virtual bool wasLastFramePresented() const { return true; }
     // The output lost its picture: the next frame is presented whatever it holds.
     virtual void invalidateOutput() {}
+    // A picture that has just arrived in the cache: a renderer that keeps only the uploaded copy
+    // uploads it now, so its decoded pixels do not wait in memory for its first draw.
+    virtual void prepareTexture(Texture* texture) {}
     // A solid rectangle in design points over everything drawn so far (the fade of a transition).
     virtual void fillRect(const Rect& rect, const Color4B& color) = 0;
     // The interface the nodes draw through (usually this very object).

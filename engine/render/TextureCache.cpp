@@ -203,6 +203,7 @@ void TextureCache::update() {
         Texture* t = Texture::createWithImage(std::move(d.image), d.name);
         if (t) t->setPixelsReleasable(true);
         addTexture(d.name, t);
+        if (t) arrived_.emplace_back(t);
     }
 }
 

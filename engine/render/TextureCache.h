@@ -14,6 +14,7 @@
 #include "engine/render/MissingMedia.h"
 #include "engine/render/SheetArchive.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
@@ -40,6 +41,8 @@ public:
     void addImageAsync(const std::string& name);
     // Adopts the background loads that have finished. Main thread only.
     void update();
+    // The pictures that joined the cache from the background since the last call.
+    std::vector<RefPtr<Texture>> takeArrived() { return std::move(arrived_); }
     // Blocks until every background load started so far is done, then adopts them.
     void waitForAsyncLoads();
     std::size_t getPendingAsyncCount() const;
@@ -72,6 +75,7 @@ private:
     SheetKey key_;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unique_ptr<Loader> loader_;
+    std::vector<RefPtr<Texture>> arrived_;
 };
 
 }  // namespace eng

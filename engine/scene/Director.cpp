@@ -12,6 +12,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/MediaCaches.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/time/ActionManager.h"
@@ -364,6 +365,9 @@ void Director::mainLoop(float dt) {
     switchScene();
     // Pictures decoded in the background join the cache here, on the main thread.
     media_->textures.update();
+    // Uploaded at once where only the uploaded copy is kept (a window), instead of at the first draw.
+    for (const RefPtr<Texture>& t : media_->textures.takeArrived())
+        if (renderer_) renderer_->prepareTexture(t.get());
     lastPresented_ = false;
     if (renderer_) {
         if (needsDrawing_) {
