@@ -17,6 +17,7 @@
 #include "game/sound/SoundManager.h"
 
 namespace {
+constexpr float kCollectBeat = 0.75f;  // seconds of the Collect button's swell, and of its fall
 
 const eng::Color4B kDoneColour(58, 36, 16, 255);  // dark enough to read on the card button
 const eng::Color4B kTodayColour(203, 141, 53, 255);
@@ -120,8 +121,11 @@ void SignDialog::fillTile(eng::ui::Widget* t, int i) {
         if (get) {
             showFrame(get, "btn_buy.png");
             get->setScale(kCollectScale);
-            get->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                eng::ScaleTo::create(0.5f, kCollectScale * 1.08f), eng::ScaleTo::create(0.5f, kCollectScale))));
+            // It throbs in steps of its swell (kCollectBeat): each step redraws the whole home screen.
+            get->runAction(eng::Stepped::create(
+                eng::RepeatForever::create(eng::Sequence::create(
+                    eng::ScaleTo::create(kCollectBeat, kCollectScale * 1.08f), eng::ScaleTo::create(kCollectBeat, kCollectScale))),
+                kCollectBeat));
         }
         if (des) {
             des->setString(popuptexts::text(kCollectText));
