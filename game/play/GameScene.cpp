@@ -384,6 +384,7 @@ void GameScene::_pause() {
     keyTurn = 0;
     pause();
     for (GameLine* line : lines) line->_pause();
+    if (Teaching* lesson = teaching()) lesson->hold(true);
     quietBackdrop(true);
     paused = true;
 }
@@ -391,6 +392,7 @@ void GameScene::_pause() {
 void GameScene::_resume() {
     resume();
     for (GameLine* line : lines) line->_resume();
+    if (Teaching* lesson = teaching()) lesson->hold(false);
     quietBackdrop(false);
     paused = false;
 }

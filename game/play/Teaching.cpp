@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/platform/KeyValueStore.h"
@@ -212,6 +213,17 @@ bool Teaching::skipAt(const eng::Vec2& world) {
     if (std::abs(world.x - at.x) > size.width / 2 + 24 || std::abs(world.y - at.y) > size.height / 2 + 24) return false;
     finish();
     return true;
+}
+
+void Teaching::hold(bool held) {
+    std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
+        if (held)
+            n->pause();
+        else
+            n->resume();
+        for (eng::Node* c : n->getChildren()) walk(c);
+    };
+    walk(this);
 }
 
 void Teaching::finish() {

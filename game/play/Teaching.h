@@ -42,6 +42,8 @@ public:
     // A touch on the skip word ends the lesson and goes no further; true when it did.
     bool skipAt(const eng::Vec2& world);
     void finish();
+    // The lesson stands still with the level under the pause overlay: its hand, ring and timers.
+    void hold(bool held);
 
     eng::ui::Text* caption() const { return caption_; }
     eng::ui::Text* skipWord() const { return skip_; }

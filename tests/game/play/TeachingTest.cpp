@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "engine/backend/HeadlessSurface.h"
+#include "engine/events/EventListener.h"
+#include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "game/chain/Ball.h"
 #include "game/chain/GameLine.h"
 #include "game/home/HomeFixture.h"
@@ -285,6 +288,90 @@ TEST_F(TeachingTest, TheStepsInBothLanguages) {
         const float w = lesson->caption()->getContentSize().width * lesson->caption()->getScaleX();
         EXPECT_LE(w, 1280 - 100);
     }
+}
+
+// Under the pause overlay the lesson is dimmed by its veil like the rest of the level, and its hand,
+// ring and caption stand still until the level goes on.
+TEST_F(TeachingTest, UnderThePauseOverlayTheLessonIsVeiledAndStandsStillUntilTheLevelGoesOn) {
+    GameScene* level = openThroughScreens();
+    ASSERT_NE(level, nullptr);
+    Teaching* lesson = level->teaching();
+    ASSERT_NE(lesson, nullptr);
+    eng::Node* hand = lesson->hand();
+    ASSERT_NE(hand, nullptr);
+    ASSERT_EQ(director->getWinSize().width, 1280);
+    ASSERT_EQ(director->getWinSize().height, 720);
+    // The hand pressed beside the shooter, below the pause panel, about to drag.
+    stepper.stepSeconds(0.3);
+    const auto handAt = [hand] { return hand->convertToWorldSpace(eng::Vec2()); };
+
+    stepper.keyDown(static_cast<int>(eng::KeyCode::P));
+    stepper.step(1);
+    stepper.keyUp(static_cast<int>(eng::KeyCode::P));
+    stepper.step(1);
+    ASSERT_TRUE(level->paused);
+    eng::Node* overlay = level->getChildByName("pause");
+    ASSERT_NE(overlay, nullptr);
+    stepper.stepSeconds(0.3);  // the veil has faded in
+
+    const eng::Vec2 still = handAt();
+    const float scale = hand->getScale();
+    const std::string said = caption(lesson);
+    for (int frame = 0; frame < 180; ++frame) {
+        stepper.step(1);
+        ASSERT_EQ(handAt(), still) << "paused frame " << frame;
+        ASSERT_EQ(hand->getScale(), scale) << "paused frame " << frame;
+        ASSERT_EQ(caption(lesson), said) << "paused frame " << frame;
+    }
+    EXPECT_EQ(lesson->step(), Teaching::Step::Aim);
+
+    // The same paused frame with the overlay, without it, and without the lesson: wherever the hand
+    // or the skip word is drawn and no panel covers it, the pixel is the veil's dimming of it.
+    if (!surface) surface = eng::HeadlessSurface::create(1280, 720);
+    const eng::Image veiled = shipped::drawFrame(director, stepper, *surface, saveTo, "teach_paused");
+    overlay->setVisible(false);
+    const eng::Image bare = shipped::drawFrame(director, stepper, *surface, "", "");
+    lesson->setVisible(false);
+    const eng::Image none = shipped::drawFrame(director, stepper, *surface, "", "");
+    lesson->setVisible(true);
+    overlay->setVisible(true);
+    ASSERT_EQ(handAt(), still);
+    eng::Rect panel;
+    if (eng::ui::Widget* back = eng::ui::Helper::seekWidgetByName(overlay, "back")) {
+        const eng::Vec2 low = back->convertToWorldSpace(eng::Vec2());
+        const eng::Vec2 high = back->convertToWorldSpace(eng::Vec2(back->getContentSize().width, back->getContentSize().height));
+        panel = eng::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+    ASSERT_GT(panel.size.width, 0);
+    const float keep = 1 - 150 / 255.0f;  // what the pause veil lets through
+    const auto same = [](eng::Color4B a, eng::Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    int checked = 0;
+    for (eng::Node* part : {hand, static_cast<eng::Node*>(lesson->skipWord())}) {
+        const eng::Size size = part->getContentSize();
+        for (int i = 1; i < 8; ++i)
+            for (int j = 1; j < 8; ++j) {
+                const eng::Vec2 at = part->convertToWorldSpace(eng::Vec2(size.width * i / 8, size.height * j / 8));
+                if (panel.containsPoint(at)) continue;
+                const int x = static_cast<int>(at.x), y = 719 - static_cast<int>(at.y);
+                ASSERT_TRUE(x >= 0 && x < 1280 && y >= 0 && y < 720) << at.x << "," << at.y;
+                const eng::Color4B a = veiled.at(x, y), b = bare.at(x, y);
+                if (same(b, none.at(x, y))) continue;  // the lesson draws nothing here
+                ++checked;
+                for (auto [got, under] : {std::pair{a.r, b.r}, std::pair{a.g, b.g}, std::pair{a.b, b.b}})
+                    EXPECT_NEAR(got, under * keep, 4) << "at " << x << "," << y << ": drawn over the veil";
+            }
+    }
+    EXPECT_GE(checked, 20) << "too little of the lesson outside the pause panel to judge";
+
+    // Continue: the hand takes up its drag again.
+    eng::ui::Widget* go = eng::ui::Helper::seekWidgetByName(overlay, "continue");
+    ASSERT_NE(go, nullptr);
+    stepper.tap(go->convertToWorldSpaceAR(eng::Vec2()));
+    stepper.step(3);
+    ASSERT_FALSE(level->paused);
+    stepper.stepSeconds(0.2);
+    EXPECT_NE(handAt(), still) << "the hand moves again";
+    EXPECT_EQ(level->teaching(), lesson);
 }
 
 }  // namespace
