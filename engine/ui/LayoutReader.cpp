@@ -263,9 +263,14 @@ Node* build(const json& j, const std::string& path, const LayoutReader::PictureS
     return node;
 }
 
+std::size_t built = 0;
+
 }  // namespace
 
+std::size_t LayoutReader::builtCount() { return built; }
+
 Node* LayoutReader::createNodeFromText(const std::string& source, const std::string& sourceName) {
+    ++built;
     try {
         // The build goes down the layout on the stack.
         if (jsonNesting(source) > kMaxNesting) throw LayoutError(std::string("nested deeper than ") + std::to_string(kMaxNesting) + " levels");
@@ -290,6 +295,7 @@ Node* LayoutReader::createNode(const std::string& path) { return createNode(path
 
 Node* LayoutReader::createNode(const std::string& path, const PictureSwaps& swaps) {
     // Each file is read and parsed once; every call builds a new tree from the parsed document.
+    ++built;
     const json* root = Director::getInstance()->getLayoutCache()->root(path);
     if (!root) return nullptr;
     try {

@@ -2,6 +2,7 @@
 // Builds widget trees from layout files ("Ui/....csb", our JSON layout format). A file that cannot
 // be read or does not follow the format logs one line and gives no tree; a missing picture logs
 // its own line and leaves that picture empty.
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -19,6 +20,8 @@ public:
     static Node* createNode(const std::string& path, const PictureSwaps& swaps);
     // The same for layout text in memory; sourceName is for the log.
     static Node* createNodeFromText(const std::string& text, const std::string& sourceName);
+    // How many trees have been built from layouts so far: what a scene builds in play shows here.
+    static std::size_t builtCount();
 };
 
 }  // namespace eng::ui

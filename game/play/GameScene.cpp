@@ -133,6 +133,7 @@ bool GameScene::init(int id) {
     shotSpeed = kShotSpeed;
 
     playmedia::preloadPlayMedia();
+    buildComboBadgeModel();
     prepare();
     scheduleUpdate();
     return true;

@@ -117,6 +117,8 @@ public:
     void scheduleScore(float dt);
     void updataScroe();
     void addComboxEffect(int n, const eng::Vec2& position);
+    // The badge as it opens, built with the level: a combo copies it and sets its count.
+    eng::Node* comboBadgeModel() const { return comboBadgeModel_.get(); }
     void updataSpecailList(float dt);
     void resumeroll();
     void autoShoot(float dt);
@@ -221,6 +223,8 @@ protected:
     friend T* eng::createAutoreleased(A&&...);
 
 private:
+    eng::RefPtr<eng::Node> comboBadgeModel_;
+    void buildComboBadgeModel();
     bool buildPlayField();
     bool buildShooters();
     void placeHud();

@@ -15,6 +15,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
+#include "engine/ui/Widget.h"
 #include "game/chain/Ball.h"
 #include "game/chain/ChainMedia.h"
 #include "game/chain/GameLine.h"
@@ -99,22 +100,31 @@ void GameScene::addCombo(const eng::Vec2&) {
     }
 }
 
-void GameScene::addComboxEffect(int n, const eng::Vec2& p) {
+void GameScene::buildComboBadgeModel() {
+    // Built and its word laid out once per level: a combo in play builds no layout and lays out no text.
+    comboBadgeModel_ = nullptr;
     eng::Node* loaded = eng::ui::LayoutReader::createNode("Ui/Combox.csb");
     eng::Node* found = loaded ? loaded->getChildByName("back") : nullptr;
     if (!found) return;
-    eng::RefPtr<eng::Node> badge(found);
-    badge->removeFromParentAndCleanup(false);
-    if (auto* num = dynamic_cast<eng::ui::TextAtlas*>(badge->getChildByName("num"))) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", n);
-        num->setString(text);
-    }
-    if (auto* word = dynamic_cast<eng::ui::Text*>(badge->getChildByName("title"))) {
+    eng::RefPtr<eng::Node> model(found);
+    model->removeFromParentAndCleanup(false);
+    if (auto* word = dynamic_cast<eng::ui::Text*>(model->getChildByName("title"))) {
         // From the sheet's level shelf: a badge over the chains does not split their run.
         word->setDrawnFromLevelSheet(true);
         word->setString(popuptexts::text(popuptexts::kCombo));
         popuptexts::fitWidth(word, kComboWordWidth);
+        word->getTextTexture();
+    }
+    comboBadgeModel_ = model;
+}
+
+void GameScene::addComboxEffect(int n, const eng::Vec2& p) {
+    if (!comboBadgeModel_) return;
+    eng::RefPtr<eng::Node> badge(eng::ui::cloneNode(comboBadgeModel_.get()));
+    if (auto* num = dynamic_cast<eng::ui::TextAtlas*>(badge->getChildByName("num"))) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", n);
+        num->setString(text);
     }
     badge->setScale(kComboBadgeScale);
     badge->enableCascadeOpacityInTree();
