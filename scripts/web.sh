@@ -21,11 +21,8 @@ done
 bash scripts/deps.sh
 bash scripts/install-packages.sh emscripten nodejs python3 fonts-dejavu-core
 export NODE_PATH=/usr/share/nodejs
-# Debian's emscripten keeps its compiled system libraries in its own folder; a user who cannot
-# write there gets a cache of their own (built once, offline).
-if [ ! -w /usr/share/emscripten/cache ]; then
-  export EM_CACHE="$PWD/build-web/emcache"
-fi
+# Debian's emscripten ships its system libraries compiled, in a cache it never writes (FROZEN_CACHE),
+# so any user builds from it as it is: a cache folder of our own would be empty and refused.
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs" --target orbela_assets
