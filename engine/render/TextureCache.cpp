@@ -45,6 +45,14 @@ struct TextureCache::Loader {
     bool stop = false;
     std::vector<std::thread> threads;
 
+    // One queued picture decoded, outside the lock.
+    static Done decode(const Job& job) {
+        Done d;
+        d.name = job.name;
+        d.ok = loadImageFile(job.path, job.key, d.image, d.error);
+        return d;
+    }
+
     // Decodes the oldest queued picture here and now; false when none was queued.
     bool decodeNext() {
         std::unique_lock lock(mutex);
@@ -52,9 +60,7 @@ struct TextureCache::Loader {
         Job job = std::move(jobs.front());
         jobs.pop_front();
         lock.unlock();
-        Done d;
-        d.name = job.name;
-        d.ok = loadImageFile(job.path, job.key, d.image, d.error);
+        Done d = decode(job);
         lock.lock();
         done.push_back(std::move(d));
         return true;
@@ -69,9 +75,7 @@ struct TextureCache::Loader {
             jobs.pop_front();
             ++busy;
             lock.unlock();
-            Done d;
-            d.name = job.name;
-            d.ok = loadImageFile(job.path, job.key, d.image, d.error);
+            Done d = decode(job);
             lock.lock();
             done.push_back(std::move(d));
             --busy;
