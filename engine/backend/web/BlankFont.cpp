@@ -2,28 +2,10 @@
 // picture of about the size the shipped face would give it, so layouts that measure their texts
 // still place them. Nothing there is looked at; the game plays the same.
 #include <algorithm>
-#include <set>
 
-#include "engine/render/Font.h"
+#include "engine/backend/web/PageFaces.h"
 
 namespace eng {
-
-struct Font::Faces {
-    std::set<std::pair<std::string, int>> open;
-};
-
-Font::Font() : faces_(std::make_unique<Faces>()) {}
-Font::~Font() = default;
-
-bool Font::prepare(const std::string& family, int size) {
-    if (size <= 0) return false;
-    faces_->open.insert({family, size});
-    return true;
-}
-
-std::size_t Font::getOpenFaceCount() const { return faces_->open.size(); }
-
-std::string Font::findFontFile(const std::string&, const std::string&) { return {}; }
 
 bool Font::setLines(const std::vector<std::string>& lines, const TextStyle& style, std::vector<Image>& fills,
                     std::vector<Image>& outlines, int& lineSkip) {

@@ -5,11 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/render/Font.h"
+#include "engine/backend/web/PageFaces.h"
 
 // Draws one line in white into the shared text canvas; writes width, height and line height to
 // out[0..2] and returns the RGBA pixels (malloc'd, the caller frees them), or 0 when nothing shows.
@@ -57,24 +56,6 @@ Image setLine(const std::string& text, const std::string& family, int size, int 
     return img;
 }
 }  // namespace
-
-struct Font::Faces {
-    std::set<std::pair<std::string, int>> open;  // (family, size) asked for so far
-};
-
-Font::Font() : faces_(std::make_unique<Faces>()) {}
-Font::~Font() = default;
-
-bool Font::prepare(const std::string& family, int size) {
-    if (size <= 0) return false;
-    faces_->open.insert({family, size});
-    return true;
-}
-
-std::size_t Font::getOpenFaceCount() const { return faces_->open.size(); }
-
-// The page picks faces itself; there is no file to name.
-std::string Font::findFontFile(const std::string&, const std::string&) { return {}; }
 
 bool Font::setLines(const std::vector<std::string>& lines, const TextStyle& style, std::vector<Image>& fills,
                     std::vector<Image>& outlines, int& lineSkip) {
