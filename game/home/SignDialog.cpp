@@ -20,7 +20,6 @@ namespace {
 constexpr float kCollectBeat = 0.75f;  // seconds of the Collect button's swell, and of its fall
 
 const eng::Color4B kDoneColour(58, 36, 16, 255);  // dark enough to read on the card button
-const eng::Color4B kTodayColour(203, 141, 53, 255);
 constexpr float kCollectScale = 0.78f;  // the green button within the card
 
 eng::ui::Widget* childWidget(eng::Node* parent, const char* name) {
