@@ -321,6 +321,7 @@ Rect Node::getBoundingBox() const {
 
 void Node::onEnter() {
     running_ = true;
+    underHold_ = held_ || (parent_ && parent_->underHold_);
     syncIdleState();
     for (auto& c : snapshot(children_))
         if (c->parent_ == this) c->onEnter();
@@ -417,6 +418,21 @@ void Node::pause() {
 void Node::resume() {
     paused_ = false;
     syncIdleState();
+}
+
+void Node::setHeld(bool held) {
+    if (held_ == held) return;
+    held_ = held;
+    refreshHold();
+}
+
+void Node::refreshHold() {
+    const bool under = held_ || (parent_ && parent_->underHold_);
+    if (under == underHold_) return;
+    underHold_ = under;
+    syncIdleState();
+    for (auto& c : snapshot(children_))
+        if (c->parent_ == this) c->refreshHold();
 }
 
 // --- drawing -------------------------------------------------------------------------

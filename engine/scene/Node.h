@@ -177,8 +177,15 @@ public:
     virtual void pause();
     virtual void resume();
     bool isPaused() const { return paused_; }
-    // Paused by pause() or out of the running scene: its jobs, actions and listeners are idle.
-    bool isIdle() const { return paused_ || !running_; }
+    // Holds (releases) this node and everything below it, children added later included: their
+    // jobs, actions and listeners stand idle. Apart from pause(): a node paused on its own stays
+    // paused when the hold is released, and a held node stays idle when it is resumed.
+    void setHeld(bool held);
+    bool isHeld() const { return held_; }
+    // Held itself or below a held ancestor.
+    bool isUnderHold() const { return underHold_; }
+    // Paused, held or out of the running scene: its jobs, actions and listeners are idle.
+    bool isIdle() const { return paused_ || underHold_ || !running_; }
 
     // --- drawing -------------------------------------------------------------
     // Walks the subtree in drawing order: children below z 0, this node, the rest.
@@ -206,6 +213,8 @@ protected:
     void markTransformDirty() { transformDirty_ = true; }
     // Tells the scheduler, action manager and dispatcher whether this node is idle.
     void syncIdleState();
+    // Takes the hold from this node and its parent again, down the subtree where it changed.
+    void refreshHold();
     // Re-applies the parent's displayed opacity and colour (after a move in the tree).
     void refreshDisplayedFromParent();
 
@@ -232,6 +241,8 @@ protected:
     bool cascadeOpacity_ = false, cascadeColor_ = false;
     bool running_ = false;
     bool paused_ = false;
+    bool held_ = false;
+    bool underHold_ = false;
     bool ignoreAnchorForPosition_ = false;
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;

@@ -293,13 +293,7 @@ void GameLine::resumeroll() {
 
 // The balls' effect icons stop pulsing behind the pause overlay, as the chain stops: each step of
 // their fade would redraw the whole level.
-void GameLine::_pause() {
-    pause();
-    for (const eng::RefPtr<Ball>& ball : balls)
-        if (ball->effectIcon) ball->effectIcon->pause();
-}
-void GameLine::_resume() {
-    resume();
-    for (const eng::RefPtr<Ball>& ball : balls)
-        if (ball->effectIcon) ball->effectIcon->resume();
-}
+// The whole chain stands still, its balls included: an icon ball's 15 s, a shot gliding into its
+// slot and a ball bursting would otherwise run on under the pause overlay.
+void GameLine::_pause() { setHeld(true); }
+void GameLine::_resume() { setHeld(false); }

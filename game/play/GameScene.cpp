@@ -385,6 +385,15 @@ void GameScene::_pause() {
     keyTurn = 0;
     pause();
     for (GameLine* line : lines) line->_pause();
+    // The shooters' reloads and swaps and the balls in flight wait with the level.
+    for (Emitter* shooter : emitters) shooter->setHeld(true);
+    for (const eng::RefPtr<eng::Node>& ball : heldShots_) ball->setHeld(false);
+    heldShots_.clear();
+    for (const Shoot_ball& shot : shotBalls)
+        if (shot.ball) {
+            shot.ball->setHeld(true);
+            heldShots_.emplace_back(shot.ball.get());
+        }
     if (Teaching* lesson = teaching()) lesson->hold(true);
     quietBackdrop(true);
     paused = true;
@@ -393,6 +402,9 @@ void GameScene::_pause() {
 void GameScene::_resume() {
     resume();
     for (GameLine* line : lines) line->_resume();
+    for (Emitter* shooter : emitters) shooter->setHeld(false);
+    for (const eng::RefPtr<eng::Node>& ball : heldShots_) ball->setHeld(false);
+    heldShots_.clear();
     if (Teaching* lesson = teaching()) lesson->hold(false);
     quietBackdrop(false);
     paused = false;

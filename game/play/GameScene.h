@@ -243,5 +243,6 @@ private:
     eng::EventListenerKeyboard* keyListener_ = nullptr;
     eng::Node* rewindClock_ = nullptr;
     eng::Node* backdrop_ = nullptr;     // the play field's effects beneath the track  // runs the rewind while the level layer is paused
+    std::vector<eng::RefPtr<eng::Node>> heldShots_;  // balls in flight held by _pause
     unsigned flightEpoch_ = 0;  // changes when the flight list is cleared under a running flight step
 };

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "engine/time/Actions.h"
 #include "engine/time/Scheduler.h"
 #include "tests/engine/support/EngineTest.h"
 
@@ -117,6 +118,58 @@ TEST_F(SchedulerJobs, UpdateAndJobsPauseWithTheNodeAndKeepTheirTime) {
     stepper.step(3);
     EXPECT_EQ(t->ticks, 6);
     EXPECT_EQ(timed, 1);  // 3 + 3 frames: the paused time did not count
+}
+
+// A hold reaches the whole subtree, nodes added under it later too, and stays apart from pause():
+// releasing it leaves a node paused on its own paused, and a resume under the hold runs nothing.
+TEST_F(SchedulerJobs, AHoldStopsTheSubtreeAndComposesWithPause) {
+    Node* top = add();
+    Node* child = Node::create();
+    Node* pausedChild = Node::create();
+    top->addChild(child);
+    top->addChild(pausedChild);
+    Node* grandchild = Node::create();
+    child->addChild(grandchild);
+    pausedChild->pause();
+    int ranChild = 0, ranGrand = 0, ranPaused = 0, ranLate = 0, ranMoved = 0;
+    child->schedule([&](float) { ++ranChild; }, "job");
+    grandchild->schedule([&](float) { ++ranGrand; }, "job");
+    pausedChild->schedule([&](float) { ++ranPaused; }, "job");
+    auto* glide = MoveBy::create(1.0f, Vec2(60, 0));
+    grandchild->runAction(glide);
+    stepper.step(6);
+    ASSERT_EQ(ranChild, 6);
+    ASSERT_EQ(ranGrand, 6);
+    const Vec2 at = grandchild->getPosition();
+
+    top->setHeld(true);
+    EXPECT_TRUE(grandchild->isUnderHold());
+    EXPECT_FALSE(grandchild->isHeld());
+    Node* late = Node::create();
+    grandchild->addChild(late);
+    late->schedule([&](float) { ++ranLate; }, "job");
+    child->resume();  // a resume under the hold runs nothing
+    stepper.step(30);
+    EXPECT_EQ(ranChild, 6);
+    EXPECT_EQ(ranGrand, 6);
+    EXPECT_EQ(ranLate, 0) << "a node added under a hold is held";
+    EXPECT_EQ(grandchild->getPosition(), at) << "actions stand still too";
+
+    // Taken out of the held subtree, a node runs again.
+    RefPtr<Node> moved(late);
+    late->removeFromParentAndCleanup(false);
+    scene->addChild(late);
+    late->schedule([&](float) { ++ranMoved; }, "again");
+    stepper.step(2);
+    EXPECT_EQ(ranMoved, 2);
+    EXPECT_FALSE(late->isUnderHold());
+
+    top->setHeld(false);
+    stepper.step(3);
+    EXPECT_EQ(ranChild, 9);
+    EXPECT_EQ(ranGrand, 9);
+    EXPECT_EQ(ranPaused, 0) << "paused on its own before the hold, still paused after it";
+    EXPECT_NEAR(grandchild->getPosition().x, at.x + 3.0f, 1e-3f) << "the glide goes on where it stopped";
 }
 
 TEST_F(SchedulerJobs, SchedulingAKeyTwiceKeepsOneJob) {

@@ -1,6 +1,9 @@
 // Pausing a level: what stands still, what the back key does with each popup up, and the overlay.
 #include "EndFixture.h"
 
+#include <functional>
+#include <vector>
+
 #include "engine/events/EventListener.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -51,6 +54,91 @@ TEST_F(PauseTest, PauseFreezesTheLevelsClocksAndResumesWhereTheyStopped) {
     EXPECT_GT(level->comboTimer, combo);
     EXPECT_GT(level->shownScore, shown);
     ASSERT_TRUE(stepper.stepUntil([&] { return !level->hourglassActive; }, 60 * 6));
+}
+
+// What the chains and the shooters run by themselves stands still under the overlay as well: each
+// case sets something going, the level pauses for 20 s (past an icon ball's 15 s) and the case's
+// probe reads the same as at the pause; after Continue it moves on.
+TEST_F(PauseTest, UnderTheOverlayTheChainsBallsAndShootersStandStill) {
+    using Probe = std::function<std::vector<double>()>;
+    struct Case {
+        const char* what;
+        std::function<Probe(GameScene*, eng::Stepper&)> start;
+    };
+    const Case cases[] = {
+        {"an icon ball's 15 s",
+         [](GameScene* level, eng::Stepper& stepper) -> Probe {
+             eng::RefPtr<Ball> ball = level->lines[0]->balls[2];
+             ball->setEffectType(EFFECT_HOURGLASS, true);
+             stepper.stepSeconds(10);
+             return [ball] { return std::vector<double>{ball->effectTime, double(ball->getEffect())}; };
+         }},
+        {"a shot gliding into its slot",
+         [](GameScene* level, eng::Stepper& stepper) -> Probe {
+             GameLine* line = level->lines[0];
+             const eng::Vec2 at = worldOf(line->balls[3].get());
+             stepper.touchDown(1, at);
+             stepper.step(1);
+             stepper.touchUp(1, at);
+             if (!stepper.stepUntil([line] { return line->inserting; }, 60)) return {};
+             return [line] { return std::vector<double>{double(line->inserting), double(line->balls.size())}; };
+         }},
+        {"the shooter's reload",
+         [](GameScene* level, eng::Stepper& stepper) -> Probe {
+             Emitter* shooter = level->emitters[0];
+             stepper.touchDown(1, {640, 900});
+             stepper.step(1);
+             stepper.touchUp(1, {640, 900});
+             stepper.step(2);
+             if (!shooter->moving) return {};
+             return [shooter] {
+                 const eng::Vec2 p = shooter->nextBall ? shooter->nextBall->getPosition() : eng::Vec2(-1, -1);
+                 return std::vector<double>{double(shooter->moving), p.x, p.y};
+             };
+         }},
+        {"a swap",
+         [](GameScene* level, eng::Stepper& stepper) -> Probe {
+             Emitter* shooter = level->emitters[0];
+             shooter->swapBall();
+             stepper.step(2);
+             if (!shooter->swapping) return {};
+             return [shooter] {
+                 const eng::Vec2 p = shooter->curBall->getPosition();
+                 return std::vector<double>{double(shooter->swapping), p.x, p.y};
+             };
+         }},
+        {"a ball bursting",
+         [](GameScene* level, eng::Stepper& stepper) -> Probe {
+             GameLine* line = level->lines[0];
+             eng::RefPtr<Ball> ball = line->balls.back();
+             line->balls.pop_back();
+             ball->crush(false, false);
+             stepper.step(3);
+             return [ball] {
+                 return std::vector<double>{double(ball->getOpacity()), double(ball->getParent() != nullptr)};
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        playtest::LevelSetup setup;
+        setup.speed = 20;
+        GameScene* level = open(setup);
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(rollIn(level));
+        for (GameLine* line : level->lines) line->pauseroll();  // the chain stands still, nothing ends
+        const Probe probe = c.start(level, stepper);
+        ASSERT_TRUE(probe) << "the case got going";
+        level->pauseTouchDowm(level->pauseButton, eng::ui::Widget::TouchEventType::ENDED);
+        ASSERT_TRUE(level->paused);
+        const std::vector<double> atPause = probe();
+        stepper.stepSeconds(20);
+        EXPECT_EQ(probe(), atPause);
+        tapWidget(level->getChildByName("pause"), "continue");
+        ASSERT_FALSE(level->paused);
+        stepper.step(20);
+        EXPECT_NE(probe(), atPause) << "it goes on after Continue";
+    }
 }
 
 // Counts the frames that reach the device.
