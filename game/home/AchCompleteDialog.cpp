@@ -40,14 +40,14 @@ bool AchCompleteDialog::init(int id) {
     addChild(root_);
     eng::ui::Widget* back = seek(root_, "back");
     if (auto* picture = dynamic_cast<eng::ui::ImageView*>(back)) picture->loadTexture("temp/achievboxt.png");
-    const float h = back ? back->getContentSize().height * back->getScaleY() : 0;
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    root_->setPosition(eng::Vec2(win.width / 2, win.height + h / 2));
+    bannerHeight_ = back ? back->getContentSize().height * back->getScaleY() : 0;
+    root_->setPosition(abovePlace());
     // A notice waits above the window while the slot machine or the gift boxes are up: it would
     // cover their top, and their prize is the moment.
-    const eng::Vec2 rest(win.width / 2, win.height - h / 2);
-    auto drop = [this, rest] {
-        root_->runAction(eng::EaseSineOut::create(eng::MoveTo::create(0.6f, rest)));
+    auto drop = [this] {
+        eng::Action* move = eng::EaseSineOut::create(eng::MoveTo::create(0.6f, restPlace()));
+        move->setTag(kDropTag);
+        root_->runAction(move);
     };
     if (!rewardUp()) {
         drop();
@@ -85,6 +85,28 @@ bool AchCompleteDialog::init(int id) {
         wireButton(button, [this, button] { getTouch(button, Touch::ENDED); });
     }
     return true;
+}
+
+eng::Vec2 AchCompleteDialog::restPlace() const {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    return {win.width / 2, win.height - bannerHeight_ / 2};
+}
+
+eng::Vec2 AchCompleteDialog::abovePlace() const {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    return {win.width / 2, win.height + bannerHeight_ / 2};
+}
+
+// The banner keeps to the top centre of a window of another shape: one waiting stays above it, one
+// on its way down or down already comes to rest under its new top edge.
+void AchCompleteDialog::onViewResized() {
+    if (!root_) return;
+    if (isWaiting()) {
+        root_->setPosition(abovePlace());
+        return;
+    }
+    root_->stopActionByTag(kDropTag);
+    root_->setPosition(restPlace());
 }
 
 void AchCompleteDialog::getTouch(eng::Ref*, Touch type) {

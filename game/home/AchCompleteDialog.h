@@ -8,6 +8,7 @@
 class AchCompleteDialog : public eng::ui::Widget, public Closable {
 public:
     static constexpr int kNoticeZ = 101;
+    static constexpr int kDropTag = 61;
 
     static AchCompleteDialog* create(int id);
     bool init(int id);
@@ -23,6 +24,11 @@ public:
     // Opens the first waiting notice on the running scene; false when none waits.
     static bool showNext();
 
+    void onViewResized() override;
+    // Where the banner rests (its centre), under the window's top edge, and where it waits above it.
+    eng::Vec2 restPlace() const;
+    eng::Vec2 abovePlace() const;
+
     int getId() const { return id_; }
     eng::Node* layoutRoot() const { return root_; }
 
@@ -35,4 +41,5 @@ private:
     int id_ = 0;
     eng::Node* root_ = nullptr;
     bool collected_ = false;
+    float bannerHeight_ = 0;
 };

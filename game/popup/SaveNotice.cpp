@@ -33,17 +33,41 @@ std::string words(Notice notice, const std::string& movedTo) {
     return std::string();
 }
 
+namespace {
+
+constexpr float kPad = 10;
+constexpr float kBelowTop = 72;  // below the home screen's header
+
+// The notice's line: on a dark band of its own below the home screen's header, readable over any
+// screen. It keeps to the window's top centre when the window changes shape, and when it moves on
+// to a screen laid out for another window.
+class NoticeLine : public eng::ui::Text {
+public:
+    NoticeLine() = default;
+    void place() {
+        const eng::Size win = eng::Director::getInstance()->getWinSize();
+        popuptexts::fitWidth(this, win.width - 60);
+        const float tall = (getContentSize().height + 2 * kPad) * getScaleY();
+        setPosition(eng::Vec2(win.width * 0.5f, win.height - kBelowTop - tall * 0.5f));
+    }
+    void onEnter() override {
+        Text::onEnter();
+        place();
+    }
+    void onViewResized() override { place(); }
+};
+
+}  // namespace
+
 eng::Node* create(Notice notice, const std::string& movedTo) {
-    eng::ui::Text* line = eng::ui::Text::create(words(notice, movedTo), "", 30);
+    auto* line = eng::createAutoreleased<NoticeLine>();
     if (!line) return nullptr;
+    line->setFontSize(30);
+    line->setString(words(notice, movedTo));
     line->setName(kName);
     line->setTextColor(eng::Color4B(255, 236, 160, 255));
     line->enableOutline(eng::Color4B(60, 20, 0, 255), popuptexts::outlineFor(30));
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    popuptexts::fitWidth(line, win.width - 60);
-    // On a dark band of its own below the home screen's header, readable over any screen.
     const eng::Size size = line->getContentSize();
-    constexpr float kPad = 10;
     eng::ui::Layout* band = eng::ui::Layout::create();
     band->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::SOLID);
     band->setBackGroundColor(eng::Color3B(40, 16, 0));
@@ -52,8 +76,7 @@ eng::Node* create(Notice notice, const std::string& movedTo) {
     band->setPosition(eng::Vec2(-kPad, -kPad));
     line->addChild(band, -1);
     line->setCascadeOpacityEnabled(true);
-    const float tall = (size.height + 2 * kPad) * line->getScaleY();
-    line->setPosition(eng::Vec2(win.width * 0.5f, win.height - 72 - tall * 0.5f));
+    line->place();
     line->runAction(eng::Sequence::create(eng::DelayTime::create(shownSeconds(notice)), eng::FadeOut::create(0.5f),
                                           eng::RemoveSelf::create()));
     return line;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "engine/backend/HeadlessSurface.h"
@@ -17,11 +18,13 @@
 #include "game/app/DesignResolution.h"
 #include "game/app/GameScreens.h"
 #include "game/data/swCsvMgr.h"
+#include "game/home/AchCompleteDialog.h"
 #include "game/host/LoginScene.h"
 #include "game/host/ScriptedHost.h"
 #include "game/play/GamePauseLayer.h"
 #include "game/play/GameScene.h"
 #include "game/popup/PopupFrame.h"
+#include "game/popup/SaveNotice.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/MainScene.h"
 #include "game/support/ShippedFixture.h"
@@ -186,6 +189,67 @@ TEST_F(WindowShape, TheLevelSelectBeneathALevelIsLaidOutAgainWhenItComesBack) {
     EXPECT_FLOAT_EQ(select->list()->getContentSize().height, 960);
     EXPECT_FLOAT_EQ(director->getVisibleOrigin().y, 0);
     keep("shape_levelselect_after_level_4x3");
+}
+
+// The notices laid over any screen keep to the window's top centre when it changes shape: the
+// profile's line below the header, an achievement's banner at rest and one on its way down.
+TEST_F(WindowShape, NoticesKeepToTheTopCentreOfAWindowOfAnotherShape) {
+    struct Case {
+        const char* name;
+        int framesBefore;  // before the first resize: the banner's drop takes 36
+        std::function<eng::Node*()> show;
+    };
+    const Case cases[] = {
+        {"profile notice", 30,
+         [this] {
+             eng::Node* n = savenotice::create(eng::KeyValueStore::Notice::heldElsewhere);
+             home->addChild(n, 100000);
+             return n;
+         }},
+        {"achievement banner", 60,
+         [this] {
+             AchCompleteDialog* n = AchCompleteDialog::create(1);
+             home->addChild(n, AchCompleteDialog::kNoticeZ);
+             return n ? n->layoutRoot() : nullptr;
+         }},
+        {"achievement banner on its way down", 10,
+         [this] {
+             AchCompleteDialog* n = AchCompleteDialog::create(1);
+             home->addChild(n, AchCompleteDialog::kNoticeZ);
+             return n ? n->layoutRoot() : nullptr;
+         }},
+    };
+    auto bounds = [](eng::Node* n) { return n->getSubtreeWorldBounds(n->getParent()->getNodeToWorldTransform()); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resize(1280, 720);
+        stepper.step(1);
+        home->removeAllChildren();
+        eng::RefPtr<eng::Node> notice(c.show());
+        ASSERT_NE(notice, nullptr);
+        stepper.step(c.framesBefore);
+        // Where it rests in the first window: this far below the top edge.
+        stepper.step(60);
+        const float gap = 720 - bounds(notice.get()).getMaxY();
+        resize(1280, 720);
+        home->removeAllChildren();
+        notice = c.show();
+        stepper.step(c.framesBefore);
+        for (const Shape& s : kShapes) {
+            SCOPED_TRACE(s.name);
+            resize(s.w, s.h);
+            stepper.step(1);
+            const eng::Size win = director->getWinSize();
+            ASSERT_FLOAT_EQ(win.width, s.winW);
+            const eng::Rect box = bounds(notice.get());
+            EXPECT_NEAR(box.getMidX(), win.width / 2, 1.0f) << "centred";
+            EXPECT_NEAR(win.height - box.getMaxY(), gap, 1.0f) << "as far below the top edge as before";
+            EXPECT_GE(box.getMinX(), 0);
+            EXPECT_LE(box.getMaxX(), win.width);
+            EXPECT_GE(box.getMinY(), 0);
+            keep(std::string("shape_notice_") + (c.framesBefore == 30 ? "profile_" : "banner_") + s.name);
+        }
+    }
 }
 
 }  // namespace
