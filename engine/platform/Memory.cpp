@@ -12,7 +12,7 @@ namespace eng {
 void returnBigBlocksToSystem() {
 #if defined(__GLIBC__)
     // A fixed threshold also stops the allocator from raising it after each big free.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
 #endif
 }
 
