@@ -1,10 +1,10 @@
 // The level select's memory as a player meets it: the loading screen with all its preloads done
-// (sheet, the 36 map pages and the 8 realm backgrounds stay in the texture cache), the home screen,
-// then the level select
-// drawn by SDL's software renderer while the strip is scrolled from one end to the other, so every
-// page is uploaded. Prints the map pages' texture memory (pixels kept plus uploaded copies) and the
-// process's peak resident memory (VmHWM), the figures to keep at most 48 MB and 200 MB: a figure over
-// its limit fails the program (exit status 1). Then a late
+// (the sheet and the map pages the level select opens on; no realm background waits for its
+// level), the home screen, then the level select drawn by SDL's software renderer while the strip
+// is scrolled from one end to the other, so that every page is uploaded as the view nears it and
+// let go as it leaves. Prints the map pages' texture memory (pixels kept plus uploaded copies) at
+// its most while scrolling and the process's peak resident memory (VmHWM), the figures to keep at
+// most 12 MB and 120 MB: a figure over its limit fails the program (exit status 1). Then a late
 // two-chain level opens over the level select, as its button opens it, and plays some seconds: every
 // cached texture and the resident memory (VmRSS) then.
 //   ORBELA_BENCH_KEEP_PIXELS=1  keeps the pixels after upload, as the headless build does (a window
@@ -56,8 +56,9 @@ std::size_t peakResident() { return statusBytes("VmHWM:"); }
 
 std::string pageName(int i) { return "temp/scetion" + std::to_string(i) + ".jpg"; }
 
-constexpr double kPagesLimitMB = 48;
-constexpr double kPeakLimitMB = 200;
+// All 36 pages held at once are 31.6 MB; those near the view about 8.
+constexpr double kPagesLimitMB = 12;
+constexpr double kPeakLimitMB = 120;
 // A figure over its limit fails the program, not only its line.
 bool overLimit = false;
 

@@ -92,7 +92,10 @@ PictureRef picture(const json& node, const char* key, const std::string& where, 
     }
     p.present = true;
     if (swaps)
-        if (auto it = swaps->find(p.name); it != swaps->end()) p.name = it->second;
+        if (auto it = swaps->find(p.name); it != swaps->end()) {
+            p.name = it->second;
+            p.present = !p.name.empty();
+        }
     return p;
 }
 

@@ -14,7 +14,8 @@ class LayoutReader {
 public:
     // Reads the file through the director's file search; the tree comes auto-released.
     static Node* createNode(const std::string& path);
-    // Picture files (or frames) to show instead of the ones the file names, by the file's name.
+    // Picture files (or frames) to show instead of the ones the file names, by the file's name; one
+    // swapped for an empty name is left out (its node keeps the size the file gives it).
     using PictureSwaps = std::map<std::string, std::string>;
     // The same, each picture named in swaps replaced before it loads: the file's own is never read.
     static Node* createNode(const std::string& path, const PictureSwaps& swaps);

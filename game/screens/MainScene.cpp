@@ -116,6 +116,7 @@ bool MainScene::init() {
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
 
     if (list_) list_->jumpToPercentHorizontal(caculataItemPrecentInList(list_, marked_));
+    holdPagesNearView();
     schedule([this](float dt) { tickLives(dt); }, 1.0f, "livesClock");
     return true;
 }
@@ -194,6 +195,32 @@ eng::Vec2 MainScene::getLovePos() const {
 
 // --- the strip of pages ----------------------------------------------------------------------------
 
+std::string MainScene::pageFile(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "temp/scetion%d.jpg", number);
+    return name;
+}
+
+int MainScene::openingLevel() {
+    PlayerInfo* player = PlayerInfo::getInstance();
+    const int n = int(swCsvMgr::getInstance()->GetCsvSection()->GetAll().size());
+    const int cur = player->getCurSceneID();
+    return n + 999 < cur ? player->getPlaySceneID() : cur;
+}
+
+int MainScene::openingPage() {
+    const csvSection_s* r = swCsvMgr::getInstance()->GetCsvSection()->GetByID(openingLevel());
+    return r ? r->page : 1;
+}
+
+std::vector<std::string> MainScene::openingPageFiles() {
+    std::vector<std::string> files;
+    const int middle = openingPage();
+    for (int i = std::max(1, middle - kOpeningReach); i <= std::min(kPages, middle + kOpeningReach); ++i)
+        files.push_back(pageFile(i));
+    return files;
+}
+
 // Pages may be stored smaller than they show (to keep 36 of them in a small texture budget): each
 // is scaled up to the window's height, and what sits on it is scaled back down.
 float MainScene::pageScale(const eng::Node* picture) const {
@@ -209,10 +236,13 @@ void MainScene::buildStrip() {
     }
     list_->setContentSize(winSize());
     list_->setScrollBarEnabled(false);
+    // Every page has the size of the one the map opens on; the others load as the view nears them.
+    const int opening = std::clamp(openingPage(), 1, kPages);
+    eng::ui::ImageView* first = eng::ui::ImageView::create(pageFile(opening), TextureResType::LOCAL);
+    const eng::Size size = first->getContentSize();
     for (int i = 1; i <= kPages; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "temp/scetion%d.jpg", i);
-        eng::ui::ImageView* picture = eng::ui::ImageView::create(name, TextureResType::LOCAL);
+        eng::ui::ImageView* picture = i == opening ? first : eng::ui::ImageView::create();
+        if (i != opening) picture->setContentSize(size);
         picture->setTag(i);
         picture->setScale(pageScale(picture));
         list_->pushBackCustomItem(picture);
@@ -242,10 +272,7 @@ void MainScene::placeLevels() {
     template_->setVisible(false);
     PlayerInfo* player = PlayerInfo::getInstance();
     const std::map<int, const csvSection_s*> levels = swCsvMgr::getInstance()->GetCsvSection()->GetAll();
-    const int n = int(levels.size());
-    const int cur = player->getCurSceneID();
-    const bool allDone = n + 999 < cur;
-    marked_ = allDone ? player->getPlaySceneID() : cur;
+    marked_ = openingLevel();
 
     int k = 0;
     for (const auto& [id, r] : levels) {
@@ -472,17 +499,10 @@ void MainScene::tickLives(float dt) {
     if (LivesClock* clock = findLivesClock()) clock->tickLives(dt);
 }
 
-namespace {
-std::string pageFile(int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "temp/scetion%d.jpg", number);
-    return name;
-}
-}  // namespace
-
 void MainScene::onExit() {
     Layer::onExit();
-    // Only while covered (still on the scene stack): leaving for home keeps the loading screen's pages.
+    // Only while covered (still on the scene stack): leaving for home keeps the pages near the view
+    // cached for the next visit.
     eng::Director* d = eng::Director::getInstance();
     eng::Scene* mine = getScene();
     for (std::size_t i = 0; mine && i < d->getSceneStackSize(); ++i)
@@ -493,6 +513,7 @@ void MainScene::onExit() {
 }
 
 void MainScene::releasePages() {
+    unschedule("holdPages");
     if (!list_ || pagesReleased_) return;
     eng::TextureCache* cache = eng::Director::getInstance()->getTextureCache();
     for (eng::ui::Widget* item : list_->getItems())
@@ -503,28 +524,31 @@ void MainScene::releasePages() {
     pagesReleased_ = true;
 }
 
-void MainScene::restorePages() {
-    if (!list_ || !pagesReleased_) return;
+void MainScene::holdPagesNearView() {
+    if (!list_) return;
     eng::TextureCache* cache = eng::Director::getInstance()->getTextureCache();
     const float w = winSize().width;
-    bool all = true;
+    if (w <= 0) return;
     for (eng::ui::Widget* item : list_->getItems()) {
         auto* picture = dynamic_cast<eng::ui::ImageView*>(item);
-        if (!picture || picture->hasTexture()) continue;
+        if (!picture) continue;
         const std::string file = pageFile(picture->getTag());
         const eng::Rect box = item->getParent()->getNodeToWorldTransform().applyToRect(item->getBoundingBox());
-        // On screen or a drag away: now. The others as their decoding in the background ends.
-        const bool near = box.getMaxX() > -w && box.getMinX() < 2 * w;
-        if (near || cache->getTextureForKey(file)) {
-            picture->loadTexture(file, TextureResType::LOCAL);
-        } else {
-            if (!cache->isLoading(file)) cache->addImageAsync(file);
-            all = false;
+        // How far the page lies beside the window, in window widths (0 on screen).
+        const float away = std::max({0.0f, box.getMinX() - w, -box.getMaxX()}) / w;
+        if (away <= kLoadNowReach) {
+            if (!picture->hasTexture()) picture->loadTexture(file, TextureResType::LOCAL);
+        } else if (away <= kLoadAheadReach) {
+            if (picture->hasTexture()) continue;
+            if (cache->getTextureForKey(file))
+                picture->loadTexture(file, TextureResType::LOCAL);
+            else if (!cache->isLoading(file))
+                cache->addImageAsync(file);
+        } else if (away > kKeepReach) {
+            if (picture->hasTexture()) picture->releaseTexture();
+            if (cache->getTextureForKey(file)) cache->removeTextureForKey(file);
         }
     }
-    if (!all) return;
-    pagesReleased_ = false;
-    unschedule("restorePages");
 }
 
 int MainScene::pagesLoaded() const {
@@ -539,10 +563,9 @@ int MainScene::pagesLoaded() const {
 // again (starting a level faded this scene out on its way to the host).
 void MainScene::onEnter() {
     Layer::onEnter();
-    if (pagesReleased_) {
-        restorePages();
-        if (pagesReleased_) schedule([this](float) { restorePages(); }, "restorePages");
-    }
+    pagesReleased_ = false;
+    holdPagesNearView();
+    schedule([this](float) { holdPagesNearView(); }, "holdPages");
     if (entered_) {
         if (eng::Scene* scene = getScene()) scene->setOpacity(255);
         updataLove();

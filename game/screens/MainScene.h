@@ -4,6 +4,7 @@
 // open level starts it, for free when it was passed before, else for one life that flies off the
 // header; without lives the shop opens. The home screen's lives clock runs on from here.
 #include <string>
+#include <vector>
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
@@ -58,8 +59,21 @@ public:
     void onEnter() override;
     // Covered by a level, the map pages leave the texture memory; they come back as it shows again.
     void onExit() override;
-    // Pages whose picture is loaded (all 36 but while a level covers the map or just after).
+    // Pages whose picture is loaded: those near the view (none while a level covers the map).
     int pagesLoaded() const;
+    // Only the pages near the view are held, in window widths beside the window: a drag away they
+    // load at once, up to a flick further in the background; beyond kKeepReach they leave the
+    // texture memory.
+    static constexpr float kLoadNowReach = 1.0f;
+    static constexpr float kLoadAheadReach = kLoadNowReach + kMaxFlickPages;
+    static constexpr float kKeepReach = kLoadAheadReach + 1.0f;
+    // The level the map opens on (the pin), its page, and the page files on either side of it that
+    // the loading screen makes ready (kOpeningReach pages each way).
+    static int openingLevel();
+    static int openingPage();
+    static std::vector<std::string> openingPageFiles();
+    static constexpr int kOpeningReach = 2;
+    static std::string pageFile(int number);
     // The window changed shape: the header spans it, the map fills it, the same stretch of road
     // stays in the middle.
     void onViewResized() override;
@@ -99,9 +113,8 @@ private:
     void spendLife(int levelId);
     eng::Node* page(int number) const;
     void releasePages();
-    // The pages on screen and beside it load at once, the rest in the background; this runs each
-    // frame until every page is back.
-    void restorePages();
+    // Each frame while the map shows: loads the pages the view nears, lets go of those far from it.
+    void holdPagesNearView();
     bool pagesReleased_ = false;
     float pageScale(const eng::Node* picture) const;
 

@@ -11,24 +11,16 @@
 #include "engine/scene/Director.h"
 #include "engine/time/Actions.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutCache.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/chain/Ball.h"
 #include "game/host/LoginScene.h"
+#include "game/screens/MainScene.h"
 #include "game/sound/SoundManager.h"
 
 namespace {
-
-// Loads files one after the other in the background while the bar fills.
-void loadAsync(const char* pattern, int count) {
-    eng::Director* director = eng::Director::getInstance();
-    char name[64];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(name, sizeof name, pattern, i);
-        if (director->getFileUtils()->isFileExist(name)) director->getTextureCache()->addImageAsync(name);
-    }
-}
-
+constexpr const char* kLevelLayout = "Ui/GameScene_1.csb";
 }  // namespace
 
 const std::vector<std::string>& UILoadingScene::musicFiles() {
@@ -151,10 +143,20 @@ void UILoadingScene::LoadRes() {
     // The balls' texels copied out for the recolour rule: the sheet's pixels go with its first upload.
     Ball::keepRecolourSources();
     director->getTextureCache()->addImage("temp/jietu.png");
-    loadAsync("temp/scetion%d.jpg", 36);
-    loadAsync("temp/pass%d_bk.jpg", 8);
-    // Loaded and dropped: their pictures stay in the texture cache.
-    for (const std::string& layout : layoutFiles()) eng::ui::LayoutReader::createNode(layout);
+    // The map pages the level select opens on; the rest load as its view nears them. A level's
+    // realm background loads with the level (playmedia::startLevelPictures).
+    for (const std::string& page : MainScene::openingPageFiles())
+        if (director->getFileUtils()->isFileExist(page)) director->getTextureCache()->addImageAsync(page);
+    // Loaded and dropped: their pictures stay in the texture cache, but for the level's field, which
+    // shows its own realm's background.
+    for (const std::string& layout : layoutFiles()) {
+        eng::ui::LayoutReader::PictureSwaps swaps;
+        if (layout == kLevelLayout) {
+            const std::string field = director->getLayoutCache()->pictureOf(layout, "back");
+            if (!field.empty()) swaps[field] = "";
+        }
+        eng::ui::LayoutReader::createNode(layout, swaps);
+    }
     SoundManager::getInstance()->playBackgroundSound("Sound/mainscene.mp3", true);
 }
 

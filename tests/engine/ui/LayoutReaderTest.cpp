@@ -168,6 +168,17 @@ TEST_F(LayoutReaderTest, SwappedPicturesLoadInsteadOfTheFilesOwn) {
     EXPECT_EQ(dynamic_cast<Button*>(Helper::seekWidgetByName(plain, "btn_close"))->getNormalPicture().getName(),
               "ui/button.png");
     EXPECT_NE(textures->getTextureForKey("ui/button.png"), nullptr);
+
+    // Swapped for nothing: the node stands without a picture and the file is never read.
+    textures->removeAllTextures();
+    eng::Node* bare = LayoutReader::createNode("ui/sample.csb", {{"ui/button.png", ""}});
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+    EXPECT_EQ(textures->getTextureForKey("ui/button.png"), nullptr) << "a picture swapped for nothing was read";
+    auto* bareClose = dynamic_cast<Button*>(Helper::seekWidgetByName(bare, "btn_close"));
+    ASSERT_NE(bareClose, nullptr);
+    EXPECT_TRUE(bareClose->getNormalPicture().empty());
+    EXPECT_EQ(bareClose->getPressedPicture().getName(), "ui/button_down.png");
 }
 
 TEST_F(LayoutReaderTest, TheCacheTellsThePictureANamedNodeShows) {

@@ -19,6 +19,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -30,6 +31,7 @@
 #include "game/profile/PlayerInfo.h"
 #include "game/screens/BuyDialog.h"
 #include "game/screens/MainScene.h"
+#include "game/screens/UILoadingScene.h"
 #include "game/support/ShippedFixture.h"
 
 namespace {
@@ -549,19 +551,81 @@ TEST_F(LevelSelect, OnlyThePagesOnScreenAreDrawnAndTheRoadTakesAFewDrawsAtRestAn
     director->setRenderer(nullptr);
 }
 
-TEST_F(LevelSelect, UnderALevelTheMapPagesLeaveTheTextureMemoryAndComeBackAsTheMapShows) {
+// How far a page lies beside the 1280-point window, in window widths (0 on screen).
+float pageAway(eng::ui::Widget* page) {
+    const eng::Rect box = page->getParent()->getNodeToWorldTransform().applyToRect(page->getBoundingBox());
+    return std::max({0.0f, box.getMinX() - 1280.0f, -box.getMaxX()}) / 1280.0f;
+}
+
+TEST_F(LevelSelect, OnlyThePagesNearTheViewAreHeldAndUnderALevelNone) {
     MainScene* select = open();
     ASSERT_NE(select, nullptr);
-    select->list()->jumpToPercentHorizontal(select->caculataItemPrecentInList(select->list(), 1380));
-    stepper.step(1);
-    EXPECT_EQ(select->pagesLoaded(), MainScene::kPages);
     eng::TextureCache* cache = director->getTextureCache();
-    auto pagesCached = [cache] {
+    auto cached = [cache](int page) { return cache->getTextureForKey(MainScene::pageFile(page)) != nullptr; };
+    auto pagesCached = [&] {
         int n = 0;
-        for (int i = 1; i <= MainScene::kPages; ++i)
-            n += cache->getTextureForKey("temp/scetion" + std::to_string(i) + ".jpg") != nullptr;
+        for (int i = 1; i <= MainScene::kPages; ++i) n += cached(i);
         return n;
     };
+    // Held: every page up to the background reach; let go: every page beyond the keeping reach.
+    auto checkHeld = [&](const std::string& where) {
+        int near = 0;
+        for (eng::ui::Widget* item : select->list()->getItems()) {
+            auto* picture = dynamic_cast<eng::ui::ImageView*>(item);
+            ASSERT_NE(picture, nullptr);
+            const float away = pageAway(item);
+            if (away <= MainScene::kLoadAheadReach) {
+                ++near;
+                EXPECT_TRUE(picture->hasTexture()) << where << ": page " << item->getTag() << " " << away;
+            }
+            if (away > MainScene::kKeepReach) {
+                EXPECT_FALSE(picture->hasTexture()) << where << ": page " << item->getTag() << " " << away;
+                EXPECT_FALSE(cached(item->getTag())) << where << ": page " << item->getTag() << " " << away;
+            }
+        }
+        EXPECT_GE(near, 3) << where;
+        EXPECT_LE(select->pagesLoaded(), 12) << where;
+    };
+    auto settle = [&] {
+        stepper.step(1);
+        cache->waitForAsyncLoads();
+        stepper.step(1);
+    };
+    settle();
+    checkHeld("opened on level 1");
+    EXPECT_TRUE(cached(1));
+    EXPECT_FALSE(cached(MainScene::kPages));
+
+    select->list()->jumpToPercentHorizontal(select->caculataItemPrecentInList(select->list(), 1380));
+    settle();
+    checkHeld("on level 380");
+    EXPECT_FALSE(cached(1)) << "the first page is far behind";
+
+    // Flung leftwards page after page: every frame shows the pages on screen, none blank.
+    DrawLog log;
+    log.setSkipsUnchangedFrames(false);
+    director->setRenderer(&log);
+    for (int flick = 0; flick < 9; ++flick) {
+        eng::Vec2 at(1100, 300);
+        stepper.touchDown(0, at);
+        stepper.step(1);
+        for (int i = 0; i < 6; ++i) {
+            at.x -= 150;
+            stepper.touchMove(0, at);
+            stepper.step(1);
+            EXPECT_EQ(pagesDrawn(log), pagesOnScreen(select)) << "flick " << flick << " step " << i;
+        }
+        stepper.touchUp(0, at);
+        for (int i = 0; i < 40; ++i) {
+            stepper.step(1);
+            EXPECT_EQ(pagesDrawn(log), pagesOnScreen(select)) << "flick " << flick << " after " << i;
+        }
+    }
+    director->setRenderer(nullptr);
+    settle();
+    checkHeld("after nine flicks");
+    EXPECT_TRUE(cached(MainScene::kPages)) << "the flicks reached the end of the map";
+
     director->pushScene(eng::Scene::create());  // a level over the map
     stepper.step(2);
     EXPECT_EQ(select->pagesLoaded(), 0);
@@ -569,21 +633,43 @@ TEST_F(LevelSelect, UnderALevelTheMapPagesLeaveTheTextureMemoryAndComeBackAsTheM
 
     director->popScene();
     stepper.step(1);
-    DrawLog log;
-    log.setSkipsUnchangedFrames(false);
     director->setRenderer(&log);
     stepper.step(1);
     director->setRenderer(nullptr);
-    const std::set<std::string> shown = pagesOnScreen(select);
-    EXPECT_EQ(pagesDrawn(log), shown) << "the first frame back shows the pages on screen, none missing";
-    EXPECT_LT(select->pagesLoaded(), MainScene::kPages) << "the far pages decode in the background";
-    cache->waitForAsyncLoads();
-    stepper.step(1);
-    EXPECT_EQ(select->pagesLoaded(), MainScene::kPages);
-    EXPECT_EQ(pagesCached(), MainScene::kPages);
+    EXPECT_EQ(pagesDrawn(log), pagesOnScreen(select)) << "the first frame back shows the pages on screen, none missing";
+    settle();
+    checkHeld("back from the level");
 
-    // Leaving for home keeps them for the next visit.
+    // Leaving for home keeps the pages near the view for the next visit, and no others.
+    const int held = select->pagesLoaded();
     director->popToRootScene();
     stepper.step(2);
-    EXPECT_EQ(pagesCached(), MainScene::kPages);
+    EXPECT_EQ(pagesCached(), held);
+}
+
+TEST_F(LevelSelect, TheLoadingScreenMakesReadyThePagesTheMapOpensOnAndNoRealmBackground) {
+    // A player whose next level lies on page 20: the pages on either side of it, and no others.
+    const csvSection_s* r = swCsvMgr::getInstance()->GetCsvSection()->GetByID(1380);
+    ASSERT_NE(r, nullptr);
+    player()->setCurSceneID(1380);
+    EXPECT_EQ(MainScene::openingLevel(), 1380);
+    EXPECT_EQ(MainScene::openingPage(), r->page);
+    std::vector<std::string> want;
+    for (int p = r->page - MainScene::kOpeningReach; p <= r->page + MainScene::kOpeningReach; ++p)
+        want.push_back(MainScene::pageFile(p));
+    EXPECT_EQ(MainScene::openingPageFiles(), want);
+
+    eng::TextureCache* cache = director->getTextureCache();
+    director->replaceScene(UILoadingScene::create());
+    stepper.step(1);
+    cache->waitForAsyncLoads();
+    stepper.step(1);
+    for (int p = 1; p <= MainScene::kPages; ++p) {
+        const bool isWanted = std::find(want.begin(), want.end(), MainScene::pageFile(p)) != want.end();
+        EXPECT_EQ(cache->getTextureForKey(MainScene::pageFile(p)) != nullptr, isWanted) << "page " << p;
+    }
+    for (int realm = 1; realm <= 8; ++realm) {
+        const std::string bk = "temp/pass" + std::to_string(realm) + "_bk.jpg";
+        EXPECT_EQ(cache->getTextureForKey(bk), nullptr) << bk << ": a realm background waits for its level";
+    }
 }
