@@ -296,7 +296,7 @@ void SlotDialog::finish() {
     eng::RefPtr<eng::Node> keep(this);
     if (score_ >= 0) {
         if (eng::Scene* running = eng::Director::getInstance()->getRunningScene())
-            if (WinDialog* dialog = WinDialog::create(levelId_, score_, exp_, gold_)) running->addChild(dialog);
+            if (WinDialog* dialog = WinDialog::openForLevel(levelId_, score_, exp_, gold_)) running->addChild(dialog);
     }
     removeFromParent();
 }

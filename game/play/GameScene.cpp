@@ -24,6 +24,7 @@
 #include "game/play/Emitter.h"
 #include "game/play/PlayMedia.h"
 #include "game/play/Teaching.h"
+#include "game/play/WinDialog.h"
 #include "game/popup/PopupTexts.h"
 #include "game/play/RetryHelp.h"
 #include "game/profile/PlayerInfo.h"
@@ -316,6 +317,7 @@ void GameScene::update(float dt) {
     comboTimer += dt;
     if (comboTimer > kComboWindow) comboCount = 0;
     updateBackdrop(dt);
+    buildWinDialogAhead(dt);
 }
 
 void GameScene::addBallNum(int n) {

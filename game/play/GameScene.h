@@ -36,6 +36,7 @@ class Ball;
 class Emitter;
 class GameLine;
 class Teaching;
+class WinDialog;
 
 class GameScene : public eng::Layer, public GameSceneLink, public ResumableLevel {
 public:
@@ -132,6 +133,14 @@ public:
     void resurrectGame();
     void win();
     void fail();
+    // The win dialog is built ahead in play, a piece every kWinBuildGap s once the chains have pushed
+    // for kWinBuildStart s, and kept out of the scene: the win only fills it in and shows it.
+    static constexpr float kWinBuildStart = 1.0f;
+    static constexpr float kWinBuildGap = 0.25f;
+    WinDialog* readyWinDialog() const { return winDialog_.get(); }
+    // The dialog built ahead, finished now if it is not yet; it leaves the level's keeping. Null when
+    // none was begun (the win then builds one itself) or it cannot be built.
+    WinDialog* takeWinDialog();
     // The slot machine's bonus for a first win, 10 to 150 (100 to 150 after four below 100 in a
     // row), and its mark in the profile's below-100 counter.
     static int drawSlotBonus();
@@ -224,6 +233,10 @@ protected:
 
 private:
     eng::RefPtr<eng::Node> comboBadgeModel_;
+    eng::RefPtr<WinDialog> winDialog_;
+    float winBuildClock_ = 0;
+    bool winBuildStopped_ = false;
+    void buildWinDialogAhead(float dt);
     void buildComboBadgeModel();
     bool buildPlayField();
     bool buildShooters();

@@ -152,9 +152,33 @@ void GameScene::win() {
         dialog = screens->createSlotDialog(bonus + gold, levelId, score, exp, gold);
     }
     // A win the slot machine does not pay opens the win dialog itself.
-    if (!dialog) dialog = WinDialog::create(levelId, score, exp, gold);
+    if (!dialog) dialog = WinDialog::openForLevel(levelId, score, exp, gold);
     if (dialog) running->addChild(dialog);
     showFirstAchNotice();
+}
+
+void GameScene::buildWinDialogAhead(float dt) {
+    if (playState != PlayState::Rolling || winBuildStopped_ || (winDialog_ && winDialog_->isBuilt())) return;
+    winBuildClock_ += dt;
+    if (winBuildClock_ < kWinBuildStart) return;
+    if (!winDialog_) winDialog_ = WinDialog::createReady();
+    // Piece n is due kWinBuildGap s after piece n - 1.
+    const int due = 1 + static_cast<int>((winBuildClock_ - kWinBuildStart) / kWinBuildGap);
+    if (!winDialog_ || (winDialog_->getBuiltSteps() < due && !winDialog_->buildStep())) {
+        // The win builds its dialog itself, and logs why it cannot.
+        winDialog_ = nullptr;
+        winBuildStopped_ = true;
+    }
+}
+
+WinDialog* GameScene::takeWinDialog() {
+    eng::RefPtr<WinDialog> dialog = std::move(winDialog_);
+    winBuildStopped_ = true;
+    if (!dialog || !dialog->buildAll()) return nullptr;
+    // Lives to the end of this frame, for the caller to put on the scene.
+    dialog->retain();
+    dialog->autorelease();
+    return dialog.get();
 }
 
 // --- pause ----------------------------------------------------------------------------------------

@@ -36,11 +36,74 @@ void setText(eng::Node* root, const char* name, const std::string& text) {
 }  // namespace
 
 WinDialog* WinDialog::create(int levelId, int score, int expGain, int goldGain) {
-    return eng::createAutoreleased<WinDialog>(levelId, score, expGain, goldGain);
+    WinDialog* dialog = createReady();
+    return dialog && dialog->buildAll() && dialog->open(levelId, score, expGain, goldGain) ? dialog : nullptr;
 }
 
-bool WinDialog::init(int id, int points, int exp, int gold) {
-    if (!Widget::init()) return false;
+WinDialog* WinDialog::createReady() { return eng::createAutoreleased<WinDialog>(); }
+
+bool WinDialog::buildAll() {
+    while (!isBuilt())
+        if (!buildStep()) return false;
+    return true;
+}
+
+bool WinDialog::buildStep() {
+    if (failed_) return false;
+    if (isBuilt()) return true;
+    switch (builtSteps_) {
+        case 0:
+            if (!frame_.build(this, popups::kWinDialog)) {
+                failed_ = true;
+                return false;
+            }
+            if (auto* box = dynamic_cast<eng::ui::ImageView*>(seek(frame_.root, "Image_13")))
+                box->loadTexture("temp/winscorebox.png");
+            break;
+        case 1:
+            if (frame_.panel)
+                popuptexts::addTitle(frame_.panel, popuptexts::kWinTitle, frame_.panel->getContentSize().width * 0.5f,
+                                     frame_.panel->getContentSize().height - 40);
+            break;
+        case 2: {
+            eng::Node* root = frame_.root;
+            swCsvLanguage* texts = swCsvMgr::getInstance()->GetCsvLanguage();
+            setText(root, "score_text", texts->getByID(5));
+            setText(root, "b_score_text", texts->getByID(6));
+            if (auto* star = dynamic_cast<eng::ui::Text*>(seek(root, "exp_title"))) {
+                star->setString(texts->getByID(popuptexts::kWinExp));
+                popuptexts::fitWidth(star, kExpTitleWidth);
+            }
+            // White on the light blue bar reads only inside a thick dark ring.
+            if (auto* figure = dynamic_cast<eng::ui::Text*>(seek(root, "exp")))
+                figure->enableOutline(eng::Color4B(14, 34, 78, 255),
+                                      popuptexts::buttonOutlineFor(figure->getFontSize()) + 1);
+            if (frame_.panel && seek(root, "gold_image") && seek(root, "exp_image")) {
+                goldNumber = eng::ui::TextAtlas::create("/0123456789", "temp/exp_number.png", 25, 41, "/");
+                expNumber = eng::ui::TextAtlas::create("/0123456789", "temp/exp_number.png", 25, 41, "/");
+                if (goldNumber && expNumber) {
+                    goldNumber->setName("goldNumber");
+                    expNumber->setName("expNumber");
+                    frame_.panel->addChild(goldNumber);
+                    frame_.panel->addChild(expNumber);
+                } else {
+                    goldNumber = expNumber = nullptr;
+                }
+            }
+            expBar = dynamic_cast<eng::ui::LoadingBar*>(seek(root, "bar"));
+            wireButton(seek(root, "restart"), [this] { replayTouch(this, TouchEventType::ENDED); });
+            wireButton(seek(root, "appwall"), [this] { homeTouch(this, TouchEventType::ENDED); });
+            wireButton(seek(root, "nextgame"), [this] { nextTouch(this, TouchEventType::ENDED); });
+            break;
+        }
+    }
+    ++builtSteps_;
+    return true;
+}
+
+bool WinDialog::open(int id, int points, int exp, int gold) {
+    if (opened_ || !buildAll()) return false;
+    opened_ = true;
     levelId = id;
     score = points;
     expGain = exp;
@@ -57,50 +120,33 @@ bool WinDialog::init(int id, int points, int exp, int gold) {
     barLevel = levelBefore;
     barExp = shownExp = shownGold = 0;
 
-    if (!frame_.open(this, popups::kWinDialog, [this] { showCallFun(); })) return false;
     eng::Node* root = frame_.root;
-    if (auto* box = dynamic_cast<eng::ui::ImageView*>(seek(root, "Image_13"))) box->loadTexture("temp/winscorebox.png");
-    swCsvLanguage* texts = swCsvMgr::getInstance()->GetCsvLanguage();
-    if (frame_.panel)
-        popuptexts::addTitle(frame_.panel, popuptexts::kWinTitle, frame_.panel->getContentSize().width * 0.5f,
-                             frame_.panel->getContentSize().height - 40);
-    setText(root, "score_text", texts->getByID(5));
-    setText(root, "b_score_text", texts->getByID(6));
     setText(root, "score", format("%d", score));
     setText(root, "bestscore", format("%d", std::max(player->getMapScore(levelId), score)));
-    if (auto* star = dynamic_cast<eng::ui::Text*>(seek(root, "exp_title"))) {
-        star->setString(texts->getByID(popuptexts::kWinExp));
-        popuptexts::fitWidth(star, kExpTitleWidth);
-    }
-
-    updataGoldExpPos();
-
-    expBar = dynamic_cast<eng::ui::LoadingBar*>(seek(root, "bar"));
+    placeFigures();
     const int need = needExp(levelBefore);
     if (expBar) expBar->setPercent(need > 0 ? static_cast<float>(expBefore) / need * 100.0f : 0);
     setText(root, "exp", format("%d/%d", expBefore, need));
-    // White on the light blue bar reads only inside a thick dark ring.
-    if (auto* figure = dynamic_cast<eng::ui::Text*>(seek(root, "exp")))
-        figure->enableOutline(eng::Color4B(14, 34, 78, 255), popuptexts::buttonOutlineFor(figure->getFontSize()) + 1);
-
-    wireButton(seek(root, "restart"), [this] { replayTouch(this, TouchEventType::ENDED); });
-    wireButton(seek(root, "appwall"), [this] { homeTouch(this, TouchEventType::ENDED); });
-    wireButton(seek(root, "nextgame"), [this] { nextTouch(this, TouchEventType::ENDED); });
+    frame_.startOpening([this] { showCallFun(); });
     return true;
 }
 
-void WinDialog::updataGoldExpPos() {
+WinDialog* WinDialog::openForLevel(int id, int points, int exp, int gold) {
+    GameScene* level = nullptr;
+    if (eng::Scene* running = eng::Director::getInstance()->getRunningScene())
+        level = dynamic_cast<GameScene*>(running->getChildByName("GameScene"));
+    WinDialog* dialog = level ? level->takeWinDialog() : nullptr;
+    if (!dialog) return create(id, points, exp, gold);
+    return dialog->open(id, points, exp, gold) ? dialog : nullptr;
+}
+
+// The gold and experience figures side by side, centred under the panel as wide as the gains make
+// them; they count up from nothing.
+void WinDialog::placeFigures() {
     eng::ui::Widget* back = frame_.panel;
     eng::Node* goldImage = seek(frame_.root, "gold_image");
     eng::Node* expImage = seek(frame_.root, "exp_image");
-    if (!back || !goldImage || !expImage) return;
-    goldNumber = eng::ui::TextAtlas::create("/0123456789", "temp/exp_number.png", 25, 41, "/");
-    expNumber = eng::ui::TextAtlas::create("/0123456789", "temp/exp_number.png", 25, 41, "/");
-    if (!goldNumber || !expNumber) return;
-    goldNumber->setName("goldNumber");
-    expNumber->setName("expNumber");
-    back->addChild(goldNumber);
-    back->addChild(expNumber);
+    if (!back || !goldImage || !expImage || !goldNumber || !expNumber) return;
     goldNumber->setPosition(goldImage->getPosition());
     expNumber->setPosition(expImage->getPosition());
     goldNumber->setString(format("/%d", goldGain));

@@ -17,8 +17,24 @@ public:
     static constexpr float kCountTick = 0.1f;
     static constexpr float kExpTitleWidth = 40.0f;  // the word on the experience star, at most
 
+    // Built and opened at once: pays the gold and experience.
     static WinDialog* create(int levelId, int score, int expGain, int goldGain);
-    bool init(int levelId, int score, int expGain, int goldGain);
+    // Built ahead of the win and kept out of the scene: the layout, the frame, the title and the
+    // words that do not depend on the result; it pays nothing until it opens.
+    static WinDialog* createReady();
+    static constexpr int kBuildSteps = 3;
+    // One piece of the building (the frame and its layout; the title; the fixed words, the figures'
+    // places and the buttons), so that building it ahead costs no frame much; false when it failed.
+    bool buildStep();
+    bool buildAll();
+    bool isBuilt() const { return builtSteps_ == kBuildSteps; }
+    int getBuiltSteps() const { return builtSteps_; }
+    // The win: fills in the result, pays the gold and experience, and starts the opening. Once;
+    // false when the dialog could not be built or is already open.
+    bool open(int levelId, int score, int expGain, int goldGain);
+    // The level's own built dialog when the running scene has a level that kept one, else one built
+    // now, opened with the result: what a win shows.
+    static WinDialog* openForLevel(int levelId, int score, int expGain, int goldGain);
 
     void replayTouch(eng::Ref* sender, TouchEventType type);
     void homeTouch(eng::Ref* sender, TouchEventType type);
@@ -26,7 +42,6 @@ public:
     void showCallFun();
     void scheduleShowGoldEffect(eng::Node* node);
     void scheduleShowExpEffect(eng::Node* node);
-    void updataGoldExpPos();
     void animationClose() override;
 
     GameScene* levelLayer = nullptr;
@@ -49,7 +64,11 @@ protected:
     friend T* eng::createAutoreleased(A&&...);
 
 private:
+    void placeFigures();
     void finishExp(eng::Node* node);
     void leave(int target, int id);
     PopupFrame frame_;
+    int builtSteps_ = 0;
+    bool failed_ = false;
+    bool opened_ = false;
 };

@@ -13,6 +13,12 @@
 eng::ui::Widget* seek(eng::Node* root, const char* name) { return eng::ui::Helper::seekWidgetByName(root, name); }
 
 bool PopupFrame::open(eng::Node* popup, const PopupStyle& s, std::function<void()> opened) {
+    if (!build(popup, s)) return false;
+    startOpening(std::move(opened));
+    return true;
+}
+
+bool PopupFrame::build(eng::Node* popup, const PopupStyle& s) {
     owner = popup;
     style = &s;
     if (*s.name) popup->setName(s.name);
@@ -35,7 +41,6 @@ bool PopupFrame::open(eng::Node* popup, const PopupStyle& s, std::function<void(
         mask->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
             if (type == eng::ui::Widget::TouchEventType::ENDED && onMaskReleased) onMaskReleased();
         });
-    mask->runAction(eng::FadeTo::create(s.maskFade, s.maskOpacity));
 
     root = eng::ui::LayoutReader::createNode(s.layout);
     if (!root) {
@@ -47,14 +52,24 @@ bool PopupFrame::open(eng::Node* popup, const PopupStyle& s, std::function<void(
     root->setPosition(eng::Vec2(win.width * 0.5f, win.height * 0.5f));
     panel = seek(root, s.panel);
     if (auto* picture = dynamic_cast<eng::ui::ImageView*>(panel)) picture->loadTexture(s.panelPicture);
-    const float panelHeight = panel ? panel->getContentSize().height * panel->getScaleY() : 0;
-    eng::Node* moving = root;
     if (s.panelMoves && panel) {
         // The root stays at the window origin; the panel comes to the centre and does the moving.
         root->setPosition(eng::Vec2());
         panel->setPosition(eng::Vec2(win.width * 0.5f, win.height * 0.5f));
-        moving = panel;
     }
+    return true;
+}
+
+void PopupFrame::startOpening(std::function<void()> opened) {
+    if (!owner || !root || !style) return;
+    const PopupStyle& s = *style;
+    // Built ahead, the window may have changed since.
+    if (auto* cover = dynamic_cast<eng::ui::WindowCover*>(mask)) cover->fitToWindow();
+    recentre();
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    if (mask) mask->runAction(eng::FadeTo::create(s.maskFade, s.maskOpacity));
+    const float panelHeight = panel ? panel->getContentSize().height * panel->getScaleY() : 0;
+    eng::Node* moving = s.panelMoves && panel ? static_cast<eng::Node*>(panel) : root;
 
     eng::FiniteTimeAction* done = eng::CallFunc::create([opened] {
         if (opened) opened();
@@ -75,7 +90,6 @@ bool PopupFrame::open(eng::Node* popup, const PopupStyle& s, std::function<void(
             if (opened) opened();
             break;
     }
-    return true;
 }
 
 void PopupFrame::close() {

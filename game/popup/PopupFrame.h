@@ -27,6 +27,10 @@ public:
     // Builds the mask and the layout under owner and starts the opening; opened runs at its end
     // (at once for popups without an opening). False, with a log line, when the layout is missing.
     bool open(eng::Node* owner, const PopupStyle& style, std::function<void()> opened = {});
+    // The two halves of open: the tree alone, nothing moving, so that a popup can be built ahead of
+    // the moment it shows; then, when it shows, the opening from the window's centre of that moment.
+    bool build(eng::Node* owner, const PopupStyle& style);
+    void startOpening(std::function<void()> opened = {});
     // The closing drop; then owner leaves its parent. A second call restarts nothing.
     void close();
     bool isClosing() const { return closing_; }
