@@ -214,7 +214,10 @@ int runWindow(const Options& o, const TouchScript& touches) {
             ++frames;
             report.add(*d);
         }
-        if (steps == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Until the next step is due: events that come meanwhile wait in the queue either way, as the
+        // game reads them only on its steps, and an idle screen need not wake a thousand times a second.
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                std::chrono::duration<double>(clock.getUntilNextStep())));
     }
     if (placeChanged) windowmemory::remember(*store, window->getPlacement());
     detachSound();

@@ -22,4 +22,10 @@ int FrameClock::advance(double elapsedSeconds) {
     return static_cast<int>(whole);
 }
 
+double FrameClock::getUntilNextStep() const {
+    // Half of advance's microsecond of tolerance: a sleep of exactly this long yields the step,
+    // rounding or not.
+    return std::max(0.0, step_ - accumulator_ - 0.5e-6);
+}
+
 }  // namespace eng

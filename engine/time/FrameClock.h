@@ -16,6 +16,9 @@ public:
     int getMaxSteps() const { return maxSteps_; }
     // Time carried towards the next step, in seconds (always below one step).
     double getCarried() const { return accumulator_; }
+    // Real time until advance() next gives a step: a loop can sleep that long, since nothing it
+    // polls in between is handled before that step anyway.
+    double getUntilNextStep() const;
     // Steps dropped by the cap so far.
     long long getDroppedSteps() const { return dropped_; }
     void reset() { accumulator_ = 0; dropped_ = 0; }

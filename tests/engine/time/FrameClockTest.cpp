@@ -39,5 +39,27 @@ TEST(FrameClock, IgnoresTimeThatCannotBe) {
     EXPECT_EQ(clock.advance(0.5 / 60), 1);  // two halves make a step
 }
 
+TEST(FrameClock, SleepingUntilTheNextStepYieldsExactlyThatStep) {
+    // A loop that sleeps getUntilNextStep() after each advance, whatever it carried, runs one step
+    // per wake and never a wake without a step.
+    for (double first : {0.0, 0.001, 0.5 / 60, 0.999 / 60, 1.0 / 60, 1.7 / 60}) {
+        FrameClock clock;
+        const int firstSteps = clock.advance(first);
+        EXPECT_EQ(firstSteps, int(std::floor((first + 1e-6) * 60))) << first;
+        EXPECT_NEAR(clock.getUntilNextStep(), clock.getStep() - clock.getCarried(), 2e-6) << first;
+        for (int wake = 0; wake < 120; ++wake) {
+            const double sleep = clock.getUntilNextStep();
+            ASSERT_GE(sleep, 0.0);
+            ASSERT_LE(sleep, clock.getStep());
+            ASSERT_EQ(clock.advance(sleep), 1) << "wake " << wake << " after starting at " << first;
+        }
+    }
+    // Late by more than a step: nothing to wait for, and the steps owed come at once.
+    FrameClock late;
+    late.advance(0.9 / 60);
+    EXPECT_EQ(late.advance(late.getUntilNextStep() + 2.0 / 60), 3);
+    EXPECT_LE(late.getUntilNextStep(), late.getStep());
+}
+
 }  // namespace
 }  // namespace eng
