@@ -140,6 +140,7 @@ static SDL_BlendMode toSdl(BlendMode mode) {
     switch (mode) {
         case BlendMode::Additive: return SDL_BLENDMODE_ADD;
         case BlendMode::Lighten: return SDL_BLENDMODE_MUL;
+        case BlendMode::Replace: return SDL_BLENDMODE_NONE;
         case BlendMode::Normal: break;
     }
     return SDL_BLENDMODE_BLEND;

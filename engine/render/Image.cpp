@@ -9,6 +9,14 @@ Image::Image(int w, int h, Color4B fill) : width(w > 0 ? w : 0), height(h > 0 ? 
     }
 }
 
+bool Image::isOpaque() const {
+    if (empty() || pixels.size() < static_cast<std::size_t>(width) * height * 4) return false;
+    // A sprite's corner is usually clear, so most pictures answer within their first row.
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        if (pixels[i] != 255) return false;
+    return true;
+}
+
 void Image::blendFrom(const Image& src, int ox, int oy) {
     for (int sy = 0; sy < src.height; ++sy) {
         int dy = oy + sy;

@@ -24,6 +24,8 @@ struct Image {
         uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
         p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
     }
+    // Whether every pixel has full alpha (false for an empty picture).
+    bool isOpaque() const;
     // Paints src over this picture at (x, y) with normal alpha blending; parts outside are dropped.
     void blendFrom(const Image& src, int x, int y);
 };

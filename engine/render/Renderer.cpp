@@ -17,6 +17,7 @@ BlendFunc BlendFunc::fromMode(BlendMode mode) {
     switch (mode) {
         case BlendMode::Additive: return {kSrcAlpha, kOne};
         case BlendMode::Lighten: return {kDstColor, kOne};
+        case BlendMode::Replace: return {kOne, kZero};
         case BlendMode::Normal: break;
     }
     return {kSrcAlpha, kOneMinusSrcAlpha};
@@ -279,12 +280,20 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size
     current_.triangles += static_cast<int>(usable / 3);
 }
 
+BlendMode Renderer::deviceMode(const Batch& b) const {
+    if (!replaceOpaque_ || b.mode != BlendMode::Normal || (b.texture && !b.texture->isOpaque())) return b.mode;
+    for (const Vertex& v : b.vertices)
+        if (v.color.a != 255) return b.mode;
+    return BlendMode::Replace;
+}
+
 void Renderer::flush() {
     for (std::size_t k = 0; k < openBatches_; ++k) {
         Batch& b = batches_[k];
         if (b.indices.empty()) continue;
         Command draw{Command::Kind::Draw};
-        draw.mode = b.mode;
+        draw.mode = deviceMode(b);
+        if (draw.mode == BlendMode::Replace) ++current_.replaceDrawCalls;
         draw.texture = b.texture;
         draw.firstVertex = recordedVertices_.size();
         draw.vertexCount = b.vertices.size();

@@ -20,6 +20,9 @@ enum class BlendMode : uint8_t {
     Normal,    // src * srcAlpha + dst * (1 - srcAlpha)
     Additive,  // src * srcAlpha + dst
     Lighten,   // src * dst + dst: brightens what lies beneath; scaled by the vertex alpha
+    Replace,   // src: what the renderer hands the backend for a normal draw that hides what lies
+               // beneath (a wholly opaque picture, or none, at full vertex alpha); the same pixels
+               // as normal, and no blending, which a software rasteriser fills much faster
 };
 
 // The blend factors as particle files and layouts write them (the usual GL enum values).
@@ -56,6 +59,7 @@ struct Quad {
 
 struct FrameStats {
     int drawCalls = 0;
+    int replaceDrawCalls = 0;  // of drawCalls, those handed over as BlendMode::Replace
     int quads = 0;
     int triangles = 0;
 };
@@ -137,6 +141,8 @@ public:
     void invalidateOutput() override { outputValid_ = false; }
     // Off: every frame is drawn and presented, as a test of the device may want.
     void setSkipsUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    // Off: opaque draws keep the normal blend, so a test can compare the two.
+    void setReplacesOpaqueDraws(bool replace) { replaceOpaque_ = replace; }
 
 protected:
     virtual void deviceClear(Color4B color) = 0;
@@ -197,6 +203,9 @@ private:
     std::uint64_t shownHash_ = 0;
     bool outputValid_ = false;
     bool skipUnchanged_ = true;
+    bool replaceOpaque_ = true;
+    // Normal, or Replace when the batch hides everything beneath it.
+    BlendMode deviceMode(const Batch& b) const;
     bool lastPresented_ = false;
     PresentStats presentStats_;
     bool releasePixels_ = false;

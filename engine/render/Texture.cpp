@@ -30,6 +30,7 @@ bool Texture::init(Image image, const std::string& name) {
     width_ = image_.width;
     height_ = image_.height;
     name_ = name;
+    opaque_ = image_.isOpaque();
     return true;
 }
 
@@ -71,6 +72,7 @@ bool Texture::reserveBand(int rows) {
     std::copy(image_.pixels.begin(), image_.pixels.end(), grown.pixels.begin());
     bandTop_ = height_;
     image_ = std::move(grown);
+    opaque_ = false;  // the band starts transparent
     revision_ = nextRevision();
     // Ball frames of a new tint are recoloured from these pixels whenever a level opens, long after
     // the first upload: a picture with a band keeps them.
@@ -177,6 +179,7 @@ void Texture::writePixels(int x, int y, const Image& src) {
     if (src.empty() || x < 0 || y < 0 || x + src.width > width_ || y + src.height > height_) return;
     premultiplied_ = nullptr;
     revision_ = nextRevision();
+    opaque_ = opaque_ && src.isOpaque();
     if (!hasPixels()) {
         patches_.push_back({x, y, src});
         return;
@@ -196,6 +199,7 @@ std::vector<Texture::Patch> Texture::takePatches() {
 Image& Texture::editImage(const PixelRect& changed) {
     premultiplied_ = nullptr;
     revision_ = nextRevision();
+    opaque_ = false;  // the caller may write any alpha
     int x0 = std::clamp(changed.x, 0, image_.width), y0 = std::clamp(changed.y, 0, image_.height);
     int x1 = std::clamp(changed.x + changed.w, 0, image_.width);
     int y1 = std::clamp(changed.y + changed.h, 0, image_.height);

@@ -45,6 +45,9 @@ public:
     // Content size in design points: one point per pixel.
     Size getContentSize() const { return {float(width_), float(height_)}; }
     const Image& getImage() const { return image_; }
+    // Every texel has full alpha (known when the pixels arrive, kept after they are dropped): drawn
+    // at full opacity it covers what lies beneath, so it needs no blending.
+    bool isOpaque() const { return opaque_; }
 
     // Changes pixels in place; the area is uploaded again before the next draw.
     Image& editImage(const PixelRect& changed);
@@ -114,6 +117,7 @@ private:
     std::uint64_t revision_ = nextRevision();
     static std::uint64_t nextRevision();
     bool releasable_ = false;
+    bool opaque_ = false;
     int bandTop_ = -1;
     // The lasting pictures' outline from above: each span of columns and the first free row below it.
     struct Span {

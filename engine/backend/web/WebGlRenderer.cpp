@@ -162,7 +162,13 @@ void WebGlRenderer::deviceDrawGeometry(Texture* texture, BlendMode mode, const V
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, id);
     // SDL's BLEND, ADD and MUL, colour and alpha alike, so both backends mix the same way.
+    // An opaque draw replaces what lies beneath: the same pixels as a blend with alpha 1, less work.
+    if (mode == BlendMode::Replace)
+        glDisable(GL_BLEND);
+    else
+        glEnable(GL_BLEND);
     switch (mode) {
+        case BlendMode::Replace: break;
         case BlendMode::Normal:
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
