@@ -48,7 +48,9 @@ namespace {
 class FrameReport {
 public:
     explicit FrameReport(double seconds) : seconds_(seconds) {}
-    void add(const eng::Director& d) {
+    void add(const eng::Director& d, const eng::Renderer& renderer) {
+        const eng::PresentStats& present = renderer.getPresentStats();
+        if (renderer.wasLastFramePresented()) drawCalls_ = std::max(drawCalls_, renderer.getLastFrameStats().drawCalls);
         if (seconds_ <= 0) return;
         if (times_.empty() && !started_) {
             start_ = std::chrono::steady_clock::now();
@@ -58,17 +60,20 @@ public:
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count() < seconds_) return;
         std::vector<double> sorted = times_;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("frames: %llu stepped, %llu drawn, %llu presented in %.1f s; game ms median %.2f p95 %.2f max %.2f\n",
+        std::printf("frames: %llu stepped, %llu drawn, %llu presented (%llu redrawn in part) in %.1f s; game ms median %.2f p95 %.2f max %.2f; draw calls at most %d\n",
                     static_cast<unsigned long long>(d.getTotalFrames() - steps0_),
                     static_cast<unsigned long long>(d.getFramesDrawn() - drawn0_),
-                    static_cast<unsigned long long>(d.getFramesPresented() - presented0_), seconds_,
+                    static_cast<unsigned long long>(d.getFramesPresented() - presented0_),
+                    static_cast<unsigned long long>(present.redrawnInPart - inPart0_), seconds_,
                     sorted[sorted.size() / 2], sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)],
-                    sorted.back());
+                    sorted.back(), drawCalls_);
+        drawCalls_ = 0;
         std::fflush(stdout);
         times_.clear();
         start_ = std::chrono::steady_clock::now();
         drawn0_ = d.getFramesDrawn();
         presented0_ = d.getFramesPresented();
+        inPart0_ = present.redrawnInPart;
         steps0_ = d.getTotalFrames();
     }
 
@@ -77,7 +82,8 @@ private:
     std::vector<double> times_;
     std::chrono::steady_clock::time_point start_;
     bool started_ = false;
-    unsigned long long drawn0_ = 0, presented0_ = 0, steps0_ = 0;
+    unsigned long long drawn0_ = 0, presented0_ = 0, steps0_ = 0, inPart0_ = 0;
+    int drawCalls_ = 0;  // the most in one presented frame
 };
 
 void configure(eng::Director* d) {
@@ -212,7 +218,7 @@ int runWindow(const Options& o, const TouchScript& touches) {
             LoginScene::deliverHostEntries(step);
             d->mainLoop(step);
             ++frames;
-            report.add(*d);
+            report.add(*d, window->getRenderer());
         }
         // Until the next step is due: events that come meanwhile wait in the queue either way, as the
         // game reads them only on its steps, and an idle screen need not wake a thousand times a second.

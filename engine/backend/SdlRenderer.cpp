@@ -52,7 +52,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : registry_(std::make_shared
 
 SdlRenderer::~SdlRenderer() { detach(); }
 
+void SdlRenderer::dropKept() {
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+    keptW_ = keptH_ = 0;
+}
+
 void SdlRenderer::detach() {
+    dropKept();
     for (SdlDeviceTexture* t : registry_->live) t->forget();
     registry_->renderer = nullptr;
 }
@@ -160,6 +167,51 @@ void SdlRenderer::deviceDrawGeometry(Texture* texture, BlendMode mode, const Ver
     }
     if (SDL_RenderGeometry(r, t, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount) != 0)
         log("Renderer: drawing failed: %s", SDL_GetError());
+}
+
+bool SdlRenderer::deviceDrawIntoKeptCopy(bool intoCopy) {
+    SDL_Renderer* r = registry_->renderer;
+    if (!r || keptRefused_) return false;
+    if (!intoCopy) {
+        SDL_SetRenderTarget(r, nullptr);
+        return true;
+    }
+    const int w = getPixelsWide(), h = getPixelsHigh();
+    if (w <= 0 || h <= 0) return false;
+    if (!kept_ || keptW_ != w || keptH_ != h) {
+        dropKept();
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE) ||
+            ((info.flags & SDL_RENDERER_SOFTWARE) && !keepInSoftware_)) {
+            keptRefused_ = true;
+            return false;
+        }
+        kept_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!kept_) {
+            log("Renderer: no copy of the output kept between frames (%s); every frame is drawn whole", SDL_GetError());
+            keptRefused_ = true;
+            return false;
+        }
+        // Shown pixel for pixel, replacing what the output held.
+        SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(kept_, SDL_ScaleModeNearest);
+        keptW_ = w;
+        keptH_ = h;
+    }
+    if (SDL_SetRenderTarget(r, kept_) != 0) {
+        log("Renderer: cannot draw into the kept copy (%s); every frame is drawn whole", SDL_GetError());
+        dropKept();
+        keptRefused_ = true;
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::deviceShowKeptCopy() {
+    SDL_Renderer* r = registry_->renderer;
+    if (!r || !kept_) return;
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderCopy(r, kept_, nullptr, nullptr);
 }
 
 void SdlRenderer::devicePresent() {

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -21,6 +22,10 @@ public:
     // Drops every uploaded texture; the renderer draws nothing after this.
     void detach();
     void prepareTexture(Texture* texture) override;
+    // SDL's software renderer blits an upright picture through a clip by rounding its source
+    // rectangle, so a part redrawn there can differ from the frame drawn whole: it keeps no copy,
+    // unless a test that draws only tilted quads allows it.
+    void setKeepsCopyInSoftware(bool keep) { keepInSoftware_ = keep; }
 
 protected:
     void deviceClear(Color4B color) override;
@@ -28,6 +33,8 @@ protected:
     void deviceDrawGeometry(Texture* texture, BlendMode mode, const Vertex* vertices, int vertexCount,
                             const int* indices, int indexCount) override;
     void devicePresent() override;
+    bool deviceDrawIntoKeptCopy(bool intoCopy) override;
+    void deviceShowKeptCopy() override;
 
 public:
     struct Registry;
@@ -35,6 +42,12 @@ public:
 private:
     void* upload(Texture* texture);
     std::shared_ptr<Registry> registry_;
+    // The output's copy kept between frames (a target texture), and its size.
+    SDL_Texture* kept_ = nullptr;
+    int keptW_ = 0, keptH_ = 0;
+    bool keptRefused_ = false;
+    bool keepInSoftware_ = false;
+    void dropKept();
 };
 
 }  // namespace eng

@@ -66,11 +66,12 @@ void Renderer::endFrame() {
         clips_.clear();
     }
     ++presentStats_.frames;
+    for (Command& c : commands_)
+        if (c.kind == Command::Kind::Draw) c.revision = c.texture ? c.texture->getRevision() : 0;
     const std::uint64_t hash = frameHash();
     lastPresented_ = !(skipUnchanged_ && outputValid_ && hash == shownHash_);
     if (lastPresented_) {
-        replay();
-        devicePresent();
+        present();
         ++presentStats_.presented;
         shownHash_ = hash;
         outputValid_ = true;
@@ -118,7 +119,7 @@ std::uint64_t Renderer::frameHash() const {
                 break;
             case Command::Kind::NoClip: break;
             case Command::Kind::Draw:
-                f.add(c.texture ? c.texture->getRevision() : 0);
+                f.add(c.revision);
                 f.addBytes(recordedVertices_.data() + c.firstVertex, c.vertexCount * sizeof(Vertex));
                 f.addBytes(recordedIndices_.data() + c.firstIndex, c.indexCount * sizeof(int));
                 break;
@@ -127,20 +128,135 @@ std::uint64_t Renderer::frameHash() const {
     return f.h;
 }
 
-void Renderer::replay() {
-    deviceSetClip(nullptr);
+namespace {
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+}  // namespace
+
+void Renderer::replay(const PixelRect* only) {
+    // Redrawing a part: every clip narrows to it, and the clear fills only it.
+    bool hidden = false;
+    auto clipTo = [&](const PixelRect* clip) {
+        if (!only) return deviceSetClip(clip);
+        const PixelRect r = clip ? intersect(*clip, *only) : *only;
+        hidden = r.empty();
+        if (!hidden) deviceSetClip(&r);
+    };
+    clipTo(nullptr);
     for (const Command& c : commands_) {
         switch (c.kind) {
-            case Command::Kind::Clear: deviceClear(c.color); break;
-            case Command::Kind::Clip: deviceSetClip(&c.clip); break;
-            case Command::Kind::NoClip: deviceSetClip(nullptr); break;
+            case Command::Kind::Clear:
+                if (!only) {
+                    deviceClear(c.color);
+                } else if (!hidden) {
+                    const float x0 = float(only->x), y0 = float(only->y), x1 = x0 + only->w, y1 = y0 + only->h;
+                    const Vertex v[4] = {{x0, y0, c.color}, {x1, y0, c.color}, {x0, y1, c.color}, {x1, y1, c.color}};
+                    const int idx[6] = {0, 1, 2, 2, 1, 3};
+                    deviceDrawGeometry(nullptr, BlendMode::Replace, v, 4, idx, 6);
+                }
+                break;
+            case Command::Kind::Clip: clipTo(&c.clip); break;
+            case Command::Kind::NoClip: clipTo(nullptr); break;
             case Command::Kind::Draw:
-                deviceDrawGeometry(c.texture, c.mode, recordedVertices_.data() + c.firstVertex, int(c.vertexCount),
-                                   recordedIndices_.data() + c.firstIndex, int(c.indexCount));
+                if (!hidden)
+                    deviceDrawGeometry(c.texture, c.mode, recordedVertices_.data() + c.firstVertex, int(c.vertexCount),
+                                       recordedIndices_.data() + c.firstIndex, int(c.indexCount));
                 break;
         }
     }
     deviceSetClip(nullptr);
+}
+
+bool Renderer::changedArea(PixelRect& area) const {
+    const int w = getPixelsWide(), h = getPixelsHigh();
+    if (!outputValid_ || shown_.wide != w || shown_.high != h || shown_.commands.size() != commands_.size())
+        return false;
+    Bounds changed;
+    auto addDraw = [&changed](const Recording& r, const Command& c) {
+        for (std::size_t i = 0; i < c.vertexCount; ++i) changed.add(r.vertices[c.firstVertex + i].x, r.vertices[c.firstVertex + i].y);
+    };
+    for (std::size_t k = 0; k < commands_.size(); ++k) {
+        const Command& now = commands_[k];
+        const Command& was = shown_.commands[k];
+        if (now.kind != was.kind) return false;
+        switch (now.kind) {
+            case Command::Kind::Clear:
+                if (!(now.color == was.color)) return false;
+                break;
+            case Command::Kind::Clip:
+                if (!(now.clip == was.clip)) return false;
+                break;
+            case Command::Kind::NoClip: break;
+            case Command::Kind::Draw: {
+                // Each pixel is made by the draws over it, in order: a draw that changed changes only
+                // the pixels under it, before or now.
+                if (now.texture != was.texture || now.revision != was.revision || now.mode != was.mode ||
+                    now.vertexCount != was.vertexCount || now.indexCount != was.indexCount) {
+                    addDraw(frame_, now);
+                    addDraw(shown_, was);
+                    break;
+                }
+                const Vertex* nv = frame_.vertices.data() + now.firstVertex;
+                const Vertex* wv = shown_.vertices.data() + was.firstVertex;
+                const int* ni = frame_.indices.data() + now.firstIndex;
+                const int* wi = shown_.indices.data() + was.firstIndex;
+                for (std::size_t t = 0; t + 2 < now.indexCount; t += 3) {
+                    bool same = true;
+                    for (int j = 0; j < 3 && same; ++j)
+                        same = ni[t + j] == wi[t + j] && std::memcmp(&nv[ni[t + j]], &wv[wi[t + j]], sizeof(Vertex)) == 0;
+                    if (same) continue;
+                    for (int j = 0; j < 3; ++j) {
+                        changed.add(nv[ni[t + j]].x, nv[ni[t + j]].y);
+                        changed.add(wv[wi[t + j]].x, wv[wi[t + j]].y);
+                    }
+                }
+                break;
+            }
+        }
+    }
+    if (changed.empty()) {
+        area = {};
+        return true;
+    }
+    // Whole pixels, and one more each side: an edge through a pixel may light it.
+    const int x0 = std::max(0, int(std::floor(changed.x0)) - 1), y0 = std::max(0, int(std::floor(changed.y0)) - 1);
+    const int x1 = std::min(w, int(std::ceil(changed.x1)) + 1), y1 = std::min(h, int(std::ceil(changed.y1)) + 1);
+    area = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return true;
+}
+
+void Renderer::present() {
+    const int w = getPixelsWide(), h = getPixelsHigh();
+    PixelRect area;
+    // Redrawn in part only when the part is small; a run of frames that change much (play, a drag)
+    // soon goes straight to the output, without the copy's extra pass.
+    constexpr int kWholeFramesBeforeDirect = 3;
+    const bool small = changedArea(area) && std::int64_t(area.w) * area.h * 2 <= std::int64_t(w) * h;
+    wholeRun_ = small ? 0 : wholeRun_ + 1;
+    const bool useCopy = redrawInPart_ && (small || (keptValid_ && wholeRun_ <= kWholeFramesBeforeDirect));
+    if (useCopy && deviceDrawIntoKeptCopy(true)) {
+        const bool inPart = keptValid_ && small;
+        lastRedrawn_ = inPart ? area : PixelRect{0, 0, w, h};
+        if (!inPart || !area.empty()) replay(inPart ? &area : nullptr);
+        if (inPart) ++presentStats_.redrawnInPart;
+        keptValid_ = true;
+        deviceDrawIntoKeptCopy(false);
+        deviceShowKeptCopy();
+    } else {
+        if (keptValid_) deviceDrawIntoKeptCopy(false);
+        keptValid_ = false;
+        lastRedrawn_ = {0, 0, w, h};
+        replay();
+    }
+    devicePresent();
+    std::swap(frame_, shown_);
+    // The frame's buffers go back to the recorder; shown_ keeps what the output shows.
+    frame_.clear();
+    shown_.wide = w;
+    shown_.high = h;
 }
 
 void Renderer::Bounds::add(float x, float y) {

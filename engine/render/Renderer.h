@@ -70,6 +70,8 @@ struct FrameStats {
 struct PresentStats {
     std::uint64_t frames = 0;
     std::uint64_t presented = 0;
+    // Of those presented, frames redrawn only where they differ from the last one, over a kept copy.
+    std::uint64_t redrawnInPart = 0;
 };
 
 class Renderer : public RenderTarget {
@@ -138,11 +140,18 @@ public:
     bool wasLastFramePresented() const override { return lastPresented_; }
     // The output lost its picture (a resize, an exposed window, a new context): the next frame is
     // drawn and presented whatever it holds.
-    void invalidateOutput() override { outputValid_ = false; }
+    void invalidateOutput() override {
+        outputValid_ = false;
+        keptValid_ = false;
+    }
     // Off: every frame is drawn and presented, as a test of the device may want.
     void setSkipsUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
     // Off: opaque draws keep the normal blend, so a test can compare the two.
     void setReplacesOpaqueDraws(bool replace) { replaceOpaque_ = replace; }
+    // Off: every frame presented is drawn whole, even where the backend keeps a copy of the last.
+    void setRedrawsInPart(bool inPart) { redrawInPart_ = inPart; }
+    // The output pixels the last presented frame redrew (the whole output unless it was redrawn in part).
+    const PixelRect& getLastRedrawn() const { return lastRedrawn_; }
 
 protected:
     virtual void deviceClear(Color4B color) = 0;
@@ -152,6 +161,11 @@ protected:
     virtual void deviceDrawGeometry(Texture* texture, BlendMode mode, const Vertex* vertices, int vertexCount,
                                     const int* indices, int indexCount) = 0;
     virtual void devicePresent() = 0;
+    // A backend that can keep a copy of the output between frames: true, and the calls that follow
+    // go into the copy (made at the output's size on first use) or, with false, to the output.
+    virtual bool deviceDrawIntoKeptCopy(bool intoCopy) { return false; }
+    // Puts the kept copy on the output, before devicePresent.
+    virtual void deviceShowKeptCopy() {}
 
 private:
     // Output-pixel bounds of a batch's draws (or of one draw).
@@ -194,12 +208,34 @@ private:
         PixelRect clip;
         Texture* texture = nullptr;
         std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        std::uint64_t revision = 0;  // the picture's, when drawn
     };
-    std::vector<Command> commands_;
-    std::vector<Vertex> recordedVertices_;
-    std::vector<int> recordedIndices_;
+    struct Recording {
+        std::vector<Command> commands;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        int wide = 0, high = 0;
+        void clear() {
+            commands.clear();
+            vertices.clear();
+            indices.clear();
+        }
+    };
+    Recording frame_, shown_;
+    std::vector<Command>& commands_ = frame_.commands;
+    std::vector<Vertex>& recordedVertices_ = frame_.vertices;
+    std::vector<int>& recordedIndices_ = frame_.indices;
     std::uint64_t frameHash() const;
-    void replay();
+    // Device calls of the frame; with a rectangle, only its pixels are drawn (over a kept copy).
+    void replay(const PixelRect* only = nullptr);
+    // The output pixels where this frame can differ from the one shown; false when that is the whole
+    // frame or cannot be told (another run of draws, clips or clear colour).
+    bool changedArea(PixelRect& area) const;
+    void present();
+    bool redrawInPart_ = true;
+    bool keptValid_ = false;  // the backend's copy holds the frame shown
+    int wholeRun_ = 0;        // frames in a row that changed too much to redraw in part
+    PixelRect lastRedrawn_;
     std::uint64_t shownHash_ = 0;
     bool outputValid_ = false;
     bool skipUnchanged_ = true;
