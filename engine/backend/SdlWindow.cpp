@@ -155,6 +155,11 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
                     out.push_back(ev);
                 }
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // Target textures (the kept copy of the window among them) lost their pixels.
+                if (renderer_) renderer_->invalidateOutput();
+                break;
             // The phone's own notices (SDL sends them on Android and iOS).
             case SDL_APP_WILLENTERBACKGROUND:
                 ev.kind = InputEvent::Kind::EnterBackground;
