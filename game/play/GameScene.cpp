@@ -133,7 +133,8 @@ bool GameScene::init(int id) {
     playState = PlayState::Created;
     shotSpeed = kShotSpeed;
 
-    playmedia::preloadPlayMedia();
+    // A first win of a level with a slot opens the slot machine before the win dialog.
+    playmedia::preloadPlayMedia(!player->getMapPass(levelId) && record_->slot != 0);
     buildComboBadgeModel();
     prepare();
     scheduleUpdate();

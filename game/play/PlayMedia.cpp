@@ -29,7 +29,11 @@ constexpr const char* kSheetFrame = "shadow.png";
 // The node of a level's overlay layout that shows its track picture.
 constexpr const char* kTrackNode = "track";
 const char* const kPlayParticles[] = {"particles/fire.plist"};
-const char* const kPlayLayouts[] = {"Ui/Combox.csb"};
+// The combo badge, and the notice of an achievement a level's end completes.
+const char* const kPlayLayouts[] = {"Ui/Combox.csb", "Ui/achcomplete.csb"};
+const char* const kNoticePictures[] = {"temp/achievboxt.png"};
+// What the slot machine of a first win shows besides its layout's pictures (its reels' digits too).
+const char* const kSlotPictures[] = {"temp/boxst1.png", "temp/atmosphere1.png", "temp/slotnum.png"};
 
 // Sizes the popups' titles are set in beside their layouts' texts (win, fail and its score line, shop).
 const int kPopupTitleSizes[] = {34, 30, 26};
@@ -47,6 +51,11 @@ std::set<std::string> playPictures() {
     }
     for (const char* layout : kPlayLayouts)
         for (const std::string& p : layouts->picturesOf(layout)) out.insert(p);
+    out.insert(std::begin(kNoticePictures), std::end(kNoticePictures));
+    // Kept once loaded; loaded only for a level whose win opens the slot machine.
+    for (const std::string& p : layouts->picturesOf(popups::kSlotDialog.layout)) out.insert(p);
+    out.insert(popups::kSlotDialog.panelPicture);
+    out.insert(std::begin(kSlotPictures), std::end(kSlotPictures));
     return out;
 }
 
@@ -110,7 +119,7 @@ void startLevelPictures(const csvSection_s& record) {
     }
 }
 
-void preloadPlayMedia() {
+void preloadPlayMedia(bool slotAtTheWin) {
     eng::Director* d = eng::Director::getInstance();
     for (const PopupStyle* style : kPlayPopups) {
         startLayout(style->layout);
@@ -118,6 +127,12 @@ void preloadPlayMedia() {
     }
     for (const char* layout : kPlayLayouts) startLayout(layout);
     for (const char* picture : kPlayPictures) startPicture(picture);
+    for (const char* picture : kNoticePictures) startPicture(picture);
+    if (slotAtTheWin) {
+        startLayout(popups::kSlotDialog.layout);
+        startPicture(popups::kSlotDialog.panelPicture);
+        for (const char* picture : kSlotPictures) startPicture(picture);
+    }
     for (int size : kPopupTitleSizes) d->getFont()->prepare("", size);
     for (const char* file : kPlayParticles) d->getParticleCache()->get(file);
 }
