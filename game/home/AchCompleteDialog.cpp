@@ -64,27 +64,37 @@ bool AchCompleteDialog::init(int id) {
     }
 
     const csvAchievement_s* record = swCsvMgr::getInstance()->GetCsvAchievement()->GetByID(id);
-    swCsvLanguage* texts = swCsvMgr::getInstance()->GetCsvLanguage();
-    if (record) {
+    if (record)
         if (auto* icon = dynamic_cast<eng::ui::ImageView*>(seek(root_, "icon")))
             icon->loadTexture(record->icon, TextureResType::PLIST);
+    eng::ui::Widget* button = seek(root_, "btn_get");
+    if (button) wireButton(button, [this, button] { getTouch(button, Touch::ENDED); });
+    // The words are laid out one a frame in the two frames after this one, while the banner is still
+    // above the window: the notice opens with a level's end, whose frame has enough to do.
+    schedule([this](float) { layOutWords(); }, "words");
+    return true;
+}
+
+void AchCompleteDialog::layOutWords() {
+    const csvAchievement_s* record = swCsvMgr::getInstance()->GetCsvAchievement()->GetByID(id_);
+    if (wordsLaidOut_ == 0 && record) {
+        swCsvLanguage* texts = swCsvMgr::getInstance()->GetCsvLanguage();
         std::string line = texts->getByID(100);
         const std::size_t at = line.find("%s");
         if (at != std::string::npos) line.replace(at, 2, texts->getByID(record->titleTextId));
         rewards::setLabel(seek(root_, "des"), line);
-    }
-    eng::ui::Widget* button = seek(root_, "btn_get");
-    if (button) {
-        if (auto* money = dynamic_cast<eng::ui::Text*>(button->getChildByName("money"))) {
+    } else if (wordsLaidOut_ == 1) {
+        eng::ui::Widget* button = seek(root_, "btn_get");
+        if (auto* money = dynamic_cast<eng::ui::Text*>(button ? button->getChildByName("money") : nullptr)) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", record ? record->rewardMoney : 0);
-            money->setString(text);
+            // The ring and the shadow first: the figure is drawn once, in its final look.
             money->enableOutline(eng::Color4B(131, 59, 0, 255), 3);
             money->enableShadow(eng::Color4B(131, 59, 0, 255), eng::Size(3, -3), 2);
+            money->setString(text);
         }
-        wireButton(button, [this, button] { getTouch(button, Touch::ENDED); });
     }
-    return true;
+    if (++wordsLaidOut_ >= kWordSteps) unschedule("words");
 }
 
 eng::Vec2 AchCompleteDialog::restPlace() const {

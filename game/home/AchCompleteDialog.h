@@ -30,6 +30,9 @@ public:
     eng::Vec2 abovePlace() const;
 
     int getId() const { return id_; }
+    // The achievement's words (its line, the reward's figure), one a frame after the notice opens.
+    static constexpr int kWordSteps = 2;
+    bool areWordsLaidOut() const { return wordsLaidOut_ >= kWordSteps; }
     eng::Node* layoutRoot() const { return root_; }
 
 protected:
@@ -38,7 +41,9 @@ protected:
     friend T* eng::createAutoreleased(A&&...);
 
 private:
+    void layOutWords();
     int id_ = 0;
+    int wordsLaidOut_ = 0;
     eng::Node* root_ = nullptr;
     bool collected_ = false;
     float bannerHeight_ = 0;

@@ -161,7 +161,7 @@ void GameScene::buildWinDialogAhead(float dt) {
     if (playState != PlayState::Rolling || winBuildStopped_ || (winDialog_ && winDialog_->isBuilt())) return;
     winBuildClock_ += dt;
     if (winBuildClock_ < kWinBuildStart) return;
-    if (!winDialog_) winDialog_ = WinDialog::createReady();
+    if (!winDialog_) winDialog_ = WinDialog::createReady(levelId);
     // Piece n is due kWinBuildGap s after piece n - 1.
     const int due = 1 + static_cast<int>((winBuildClock_ - kWinBuildStart) / kWinBuildGap);
     if (!winDialog_ || (winDialog_->getBuiltSteps() < due && !winDialog_->buildStep())) {

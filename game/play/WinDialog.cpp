@@ -36,11 +36,15 @@ void setText(eng::Node* root, const char* name, const std::string& text) {
 }  // namespace
 
 WinDialog* WinDialog::create(int levelId, int score, int expGain, int goldGain) {
-    WinDialog* dialog = createReady();
+    WinDialog* dialog = createReady(levelId);
     return dialog && dialog->buildAll() && dialog->open(levelId, score, expGain, goldGain) ? dialog : nullptr;
 }
 
-WinDialog* WinDialog::createReady() { return eng::createAutoreleased<WinDialog>(); }
+WinDialog* WinDialog::createReady(int id) {
+    WinDialog* dialog = eng::createAutoreleased<WinDialog>();
+    if (dialog) dialog->levelId = id;
+    return dialog;
+}
 
 bool WinDialog::buildAll() {
     while (!isBuilt())
@@ -94,6 +98,13 @@ bool WinDialog::buildStep() {
             wireButton(seek(root, "restart"), [this] { replayTouch(this, TouchEventType::ENDED); });
             wireButton(seek(root, "appwall"), [this] { homeTouch(this, TouchEventType::ENDED); });
             wireButton(seek(root, "nextgame"), [this] { nextTouch(this, TouchEventType::ENDED); });
+            break;
+        }
+        case 3: {
+            // Written again as the dialog opens: the same words cost nothing then.
+            PlayerInfo* player = PlayerInfo::getInstance();
+            if (levelId > 0) setText(frame_.root, "bestscore", format("%d", player->getMapScore(levelId)));
+            setText(frame_.root, "exp", format("%d/%d", player->getExp(), needExp(player->getLevel())));
             break;
         }
     }

@@ -21,10 +21,12 @@ public:
     static WinDialog* create(int levelId, int score, int expGain, int goldGain);
     // Built ahead of the win and kept out of the scene: the layout, the frame, the title and the
     // words that do not depend on the result; it pays nothing until it opens.
-    static WinDialog* createReady();
-    static constexpr int kBuildSteps = 3;
+    static WinDialog* createReady(int levelId = 0);
+    static constexpr int kBuildSteps = 4;
     // One piece of the building (the frame and its layout; the title; the fixed words, the figures'
-    // places and the buttons), so that building it ahead costs no frame much; false when it failed.
+    // places and the buttons; the figures the level's win cannot change unless it beats them: the
+    // best so far and the experience bar's), so that building it ahead costs no frame much; false
+    // when it failed.
     bool buildStep();
     bool buildAll();
     bool isBuilt() const { return builtSteps_ == kBuildSteps; }
