@@ -3,6 +3,8 @@
 // format they share.
 #include "RewardFixture.h"
 
+#include <vector>
+
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "game/chain/GameLine.h"
@@ -228,6 +230,46 @@ TEST_F(Achievements, TwoGoalsOfOneLevelGiveTwoNoticesOneAfterTheOther) {
     EXPECT_EQ(child("AchCompleteDialog"), nullptr);
     EXPECT_EQ(player()->getFirstNeedTip(), 0);
     EXPECT_NE(child("WinDialog"), nullptr) << "the win dialog stays beneath";
+}
+
+TEST_F(Achievements, TheNoticesWordsAreLaidOutWhileItIsStillAboveTheWindow) {
+    GameScene* level = open({});
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(rollIn(level));
+    player()->setMaxComboTimes(5);  // the combo goal: "Make a combo of 5" and 100 gold, say
+    winNow(level);
+    auto* notice = dynamic_cast<AchCompleteDialog*>(child("AchCompleteDialog"));
+    ASSERT_NE(notice, nullptr);
+    eng::Node* back = eng::ui::Helper::seekWidgetByName(notice->layoutRoot(), "back");
+    ASSERT_NE(back, nullptr);
+    const float top = director->getWinSize().height;
+    // The banner's lowest point in the window.
+    auto bottom = [&] { return back->convertToWorldSpace(eng::Vec2(0, 0)).y; };
+    // How much of the banner the window shows, frame by frame, until its words are laid out.
+    std::vector<float> shown;
+    while (!notice->areWordsLaidOut() && shown.size() < 10) {
+        shown.push_back(top - bottom());
+        stepper.step(1);
+    }
+    EXPECT_LE(shown.size(), std::size_t(AchCompleteDialog::kWordSteps + 1)) << "one piece a frame";
+    ASSERT_TRUE(notice->areWordsLaidOut());
+    // Each word's lowest point above the banner's, as it stands now that they are drawn.
+    for (const char* name : {"des", "money"}) {
+        auto* word = dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(notice->layoutRoot(), name));
+        ASSERT_NE(word, nullptr) << name;
+        const float above = word->convertToWorldSpace(eng::Vec2(0, 0)).y - bottom();
+        ASSERT_GT(above, 0) << name;
+        for (std::size_t f = 0; f < shown.size(); ++f)
+            EXPECT_LT(shown[f], above) << name << " was in the window, unwritten, in frame " << f;
+    }
+    const csvAchievement_s* record = swCsvMgr::getInstance()->GetCsvAchievement()->GetByID(notice->getId());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(textOf(notice->layoutRoot(), "money"), std::to_string(record->rewardMoney));
+    const std::string line = textOf(notice->layoutRoot(), "des");
+    EXPECT_NE(line.find(swCsvMgr::getInstance()->GetCsvLanguage()->getByID(record->titleTextId)), std::string::npos)
+        << line;
+    stepper.step(60);
+    EXPECT_LT(bottom(), top) << "the banner came down";
 }
 
 TEST_F(Achievements, CollectedNoticeMovesTheRowToTheCollectedGroup) {
