@@ -114,7 +114,8 @@ void LevelSelectMemory(benchmark::State& state) {
         eng::TextureCache* cache = d->getTextureCache();
         d->runWithScene(UILoadingScene::create());
         eng::Stepper stepper;
-        stepper.step(1);
+        // The sheet on the first frame, the rest of the preloads on the next.
+        stepper.step(3);
         cache->waitForAsyncLoads();
         eng::Scene* home = LoginScene::createScene();
         d->replaceScene(home ? home : eng::Scene::create());

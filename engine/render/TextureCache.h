@@ -41,7 +41,11 @@ public:
     void addImageAsync(const std::string& name);
     // Adopts the background loads that have finished. Main thread only.
     void update();
-    // The pictures that joined the cache from the background since the last call.
+    // A picture to upload at the next drawn frame, as those that join from the background are.
+    void uploadSoon(Texture* t) {
+        if (t) arrived_.emplace_back(t);
+    }
+    // The pictures that joined the cache from the background (or uploadSoon) since the last call.
     std::vector<RefPtr<Texture>> takeArrived() { return std::move(arrived_); }
     // Blocks until every background load started so far is done, then adopts them.
     void waitForAsyncLoads();

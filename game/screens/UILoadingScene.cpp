@@ -6,6 +6,7 @@
 #include "engine/anim/AnimationDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -21,6 +22,7 @@
 
 namespace {
 constexpr const char* kLevelLayout = "Ui/GameScene_1.csb";
+constexpr const char* kSheetFrame = "shadow.png";  // a frame of the play sheet, to find its texture by
 }  // namespace
 
 const std::vector<std::string>& UILoadingScene::musicFiles() {
@@ -135,13 +137,24 @@ void UILoadingScene::onViewResized() {
 
 void UILoadingScene::LoadRes() {
     eng::Director* director = eng::Director::getInstance();
+    for (const std::string& file : animationFiles()) director->getAnimationDataManager()->addAnimationFile(file);
+    director->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist");  // and its texture Ui/game.pvr.ccz
+    // The balls' texels copied out for the recolour rule: the sheet's pixels go with its first upload,
+    // asked for on the next frame, before anything else is loaded: the sheet (16 MB) and its uploaded
+    // copy stand side by side once, while little else is held.
+    Ball::keepRecolourSources();
+    if (eng::SpriteFrame* frame = director->getSpriteFrameCache()->getSpriteFrameByName(kSheetFrame))
+        director->getTextureCache()->uploadSoon(frame->getTexture());
+    sheetFrame_ = director->getTotalFrames();
+    restDue_ = true;
+}
+
+void UILoadingScene::LoadRest() {
+    restDue_ = false;
+    eng::Director* director = eng::Director::getInstance();
     eng::AudioEngine* audio = SoundManager::getInstance()->getAudioEngine();
     for (const std::string& music : musicFiles()) audio->preloadBackgroundMusic(music);
     for (const std::string& effect : effectFiles()) audio->preloadEffect(effect);
-    for (const std::string& file : animationFiles()) director->getAnimationDataManager()->addAnimationFile(file);
-    director->getSpriteFrameCache()->addSpriteFramesWithFile("Ui/game.plist");  // and its texture Ui/game.pvr.ccz
-    // The balls' texels copied out for the recolour rule: the sheet's pixels go with its first upload.
-    Ball::keepRecolourSources();
     director->getTextureCache()->addImage("temp/jietu.png");
     // The map pages the level select opens on; the rest load as its view nears them. A level's
     // realm background loads with the level (playmedia::startLevelPictures).
@@ -161,6 +174,8 @@ void UILoadingScene::LoadRes() {
 }
 
 void UILoadingScene::update(float dt) {
+    // The frame after LoadRes uploads the sheet after its update; the rest comes on the one after.
+    if (restDue_ && eng::Director::getInstance()->getTotalFrames() > sheetFrame_ + 1) LoadRest();
     if (!loaded_) {
         const eng::FileUtils* files = eng::Director::getInstance()->getFileUtils();
         // The download fills the bar's first half; the time-based fill goes on from there.

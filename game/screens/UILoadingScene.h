@@ -2,6 +2,7 @@
 // The first screen: the title picture with a progress bar. It preloads the game's sounds,
 // animations, sheet and large pictures, fills the bar over four seconds and hands over to the
 // entry advert, whose answer opens the home screen.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ public:
     bool init() override;
     void InitUI();
     void InitNode();
+    // The play sheet first; the rest (sounds, pictures, layouts) on the next frame, once the sheet
+    // has been uploaded where only the uploaded copy is kept.
     void LoadRes();
+    void LoadRest();
     void update(float dt) override;
     // The window changed shape: the picture stays centred and, on a wide window, stretched across it.
     void onViewResized() override;
@@ -49,4 +53,6 @@ private:
     float elapsed_ = 0;
     bool handingOver_ = false;
     bool loaded_ = false;  // LoadRes has run (it waits for files still arriving)
+    bool restDue_ = false;  // LoadRest runs once the sheet's upload frame has passed
+    std::uint64_t sheetFrame_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/HeadlessSurface.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/app/AppDelegate.h"
@@ -178,8 +180,9 @@ TEST_F(Loading, TheBarFillsAQuarterASecond) {
 
 TEST_F(Loading, PreloadsTheSoundsInOrderAndStartsTheHomeMusic) {
     audio.clearEvents();
-    UILoadingScene* loading = UILoadingScene::create();
+    UILoadingScene* loading = start();
     ASSERT_NE(loading, nullptr);
+    stepper.step(2);
     std::vector<std::string> music, effects;
     for (const auto& e : audio.events()) {
         if (e.kind == eng::AudioEvent::Kind::PreloadMusic) music.push_back(e.path);
@@ -191,8 +194,38 @@ TEST_F(Loading, PreloadsTheSoundsInOrderAndStartsTheHomeMusic) {
     EXPECT_EQ(effects.front(), "Sound/gangzhuqiu.mp3");
     EXPECT_EQ(effects.back(), "Sound/slotgold.mp3");
     EXPECT_EQ(audio.currentMusic(), "Sound/mainscene.mp3");
-    // The sheet and the screenshot picture are there at once.
+    // The screenshot picture is there too.
     EXPECT_NE(director->getTextureCache()->getTextureForKey("temp/jietu.png"), nullptr);
+}
+
+// Where only the uploaded copy is kept (a window), the play sheet is uploaded on the first frame,
+// before the sounds, pictures and layouts are loaded on the next: its pixels and its uploaded copy
+// stand side by side while little else is held.
+TEST_F(Loading, TheSheetIsUploadedOnItsOwnBeforeTheRestIsLoaded) {
+    eng::TextureCache* cache = director->getTextureCache();
+    cache->removeAllTextures();
+    director->getSpriteFrameCache()->removeAllSpriteFrames();
+    audio.clearEvents();
+    auto surface = eng::HeadlessSurface::create(1280, 720);
+    ASSERT_NE(surface, nullptr);
+    surface->getRenderer().setReleasePixelsAfterUpload(true);
+    UILoadingScene* loading = UILoadingScene::create();
+    ASSERT_NE(loading, nullptr);
+    eng::SpriteFrame* frame = director->getSpriteFrameCache()->getSpriteFrameByName("shadow.png");
+    ASSERT_NE(frame, nullptr);
+    eng::Texture* sheet = frame->getTexture();
+    EXPECT_TRUE(sheet->hasPixels());
+    EXPECT_EQ(cache->getTextureForKey("temp/jietu.png"), nullptr) << "loaded with the sheet";
+    EXPECT_TRUE(audio.events().empty()) << "sounds loaded with the sheet";
+    director->setRenderer(&surface->getRenderer());
+    director->runWithScene(loading);
+    stepper.step(1);
+    EXPECT_FALSE(sheet->hasPixels()) << "the sheet waits for its first draw";
+    EXPECT_EQ(cache->getTextureForKey("temp/jietu.png"), nullptr) << "loaded on the sheet's upload frame";
+    stepper.step(1);
+    director->setRenderer(nullptr);
+    EXPECT_NE(cache->getTextureForKey("temp/jietu.png"), nullptr);
+    EXPECT_FALSE(audio.events().empty());
 }
 
 TEST_F(Loading, TheEntryAdvertsAnswerReplacesItWithTheHomeScreen) {
