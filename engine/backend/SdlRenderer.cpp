@@ -83,6 +83,18 @@ void SdlRenderer::deviceClear(Color4B c) {
     SDL_SetRenderDrawBlendMode(registry_->renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(registry_->renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(registry_->renderer);
+    warmFlatDraws();
+}
+
+void SdlRenderer::warmFlatDraws() {
+    if (flatDrawsWarmed_) return;
+    flatDrawsWarmed_ = true;
+    // A software GL driver builds the program of a kind of draw when that kind first comes: for an
+    // untextured blended one (a popup's veil, the first win or pause of a session) that cost 4 ms of
+    // the frame it opened in. One such draw, fully transparent, goes with the first frame instead.
+    const SDL_Vertex v[3] = {{{0, 0}, {0, 0, 0, 0}, {0, 0}}, {{2, 0}, {0, 0, 0, 0}, {0, 0}}, {{0, 2}, {0, 0, 0, 0}, {0, 0}}};
+    SDL_SetRenderDrawBlendMode(registry_->renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(registry_->renderer, nullptr, v, 3, nullptr, 0);
 }
 
 void SdlRenderer::deviceSetClip(const PixelRect* rect) {

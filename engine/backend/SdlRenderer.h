@@ -48,6 +48,8 @@ private:
     bool keptRefused_ = false;
     bool keepInSoftware_ = false;
     void dropKept();
+    void warmFlatDraws();
+    bool flatDrawsWarmed_ = false;
 };
 
 }  // namespace eng
