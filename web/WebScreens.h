@@ -12,6 +12,11 @@ public:
     explicit WebScreens(LevelFilesReady ready) : ready_(std::move(ready)) {}
     // A level reached through the screens (it teaches a new player).
     eng::Scene* createLevelScene(int levelId) override { return open(levelId, true); }
+    // Its pictures decode ahead only once its files are here (asking starts their download): a
+    // file read before it arrives is a missing one.
+    void prepareLevel(int levelId) override {
+        if (!ready_ || ready_(levelId)) GameScreens::prepareLevel(levelId);
+    }
     // A level opened straight from the address, as the desktop's --level opens one: no lessons.
     eng::Scene* createDirectLevelScene(int levelId) { return open(levelId, false); }
     // The level's scene now.

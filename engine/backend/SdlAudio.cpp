@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/WorkCounts.h"
 
 namespace eng {
 
@@ -84,6 +85,7 @@ _Mix_Music* SdlAudio::loadMusic(const std::string& path) {
         reportOnce(path, "no such file");
         return nullptr;
     }
+    ++workCounts().soundsLoaded;
     Mix_Music* m = Mix_LoadMUS(file.c_str());
     if (!m) {
         reportOnce(path, Mix_GetError());
@@ -101,6 +103,7 @@ Mix_Chunk* SdlAudio::loadChunk(const std::string& path) {
         reportOnce(path, "no such file");
         return nullptr;
     }
+    ++workCounts().soundsLoaded;
     Mix_Chunk* c = Mix_LoadWAV(file.c_str());
     if (!c) {
         reportOnce(path, Mix_GetError());

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <unordered_set>
 
 #include "engine/base/Log.h"
+#include "engine/base/WorkCounts.h"
 
 namespace eng {
 
@@ -38,6 +40,9 @@ public:
     }
     SDL_Texture* get() const { return texture_; }
     std::size_t getBytes() const override { return texture_ ? bytes_ : 0; }
+    // Rows of the picture on the device so far: a picture prepared ahead goes up a band of rows a
+    // frame, and is whole once this reaches its height.
+    int rowsUploaded = 0;
     const SdlRenderer::Registry* owner() const { return registry_.get(); }
 
 private:
@@ -107,40 +112,76 @@ void SdlRenderer::deviceSetClip(const PixelRect* rect) {
     SDL_RenderSetClipRect(registry_->renderer, &r);
 }
 
-void SdlRenderer::prepareTexture(Texture* texture) {
-    if (texture && registry_->renderer && isReleasingPixelsAfterUpload() && texture->isPixelsReleasable() &&
-        texture->hasPixels())
-        upload(texture);
+SdlDeviceTexture* SdlRenderer::deviceOf(Texture* texture) const {
+    auto* device = dynamic_cast<SdlDeviceTexture*>(texture->getDeviceTexture());
+    return device && device->owner() == registry_.get() && device->get() ? device : nullptr;
+}
+
+SdlDeviceTexture* SdlRenderer::createDevice(Texture* texture) {
+    const Image& image = texture->getImage();
+    SDL_Texture* t = SDL_CreateTexture(registry_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
+    if (!t) {
+        log("Renderer: cannot upload texture \"%s\" (%dx%d): %s", texture->getName().c_str(), image.width,
+            image.height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // The rows go up from the pixels as they are then: earlier changes and patches are in them.
+    texture->takeDirtyRect();
+    texture->takePatches();
+    auto owned = std::make_unique<SdlDeviceTexture>(registry_, t, static_cast<std::size_t>(image.width) * image.height * 4);
+    SdlDeviceTexture* device = owned.get();
+    texture->setDeviceTexture(std::move(owned));
+    ++workCounts().picturesUploaded;
+    return device;
+}
+
+void SdlRenderer::uploadRows(Texture* texture, SdlDeviceTexture* device, int rows) {
+    const Image& image = texture->getImage();
+    const int first = device->rowsUploaded, count = std::min(rows, image.height - first);
+    if (count <= 0) return;
+    SDL_Rect rect{0, first, image.width, count};
+    SDL_UpdateTexture(device->get(), &rect, &image.pixels[static_cast<std::size_t>(first) * image.width * 4],
+                      image.width * 4);
+    device->rowsUploaded = first + count;
+    workCounts().uploadedBytes += static_cast<std::uint64_t>(image.width) * count * 4;
+}
+
+std::size_t SdlRenderer::prepareTexture(Texture* texture, std::size_t budgetBytes) {
+    if (!texture || !registry_->renderer || !isReleasingPixelsAfterUpload() || !texture->isPixelsReleasable() ||
+        !texture->hasPixels())
+        return 0;
+    SdlDeviceTexture* device = deviceOf(texture);
+    if (device && device->rowsUploaded >= texture->getPixelsHigh()) return 0;
+    if (!device && !(device = createDevice(texture))) return 0;
+    const std::size_t rowBytes = static_cast<std::size_t>(texture->getPixelsWide()) * 4;
+    const int rows = static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(budgetBytes / rowBytes, 1 << 20)));
+    const int before = device->rowsUploaded;
+    uploadRows(texture, device, rows);
+    // Whole: later changes go up as before, and the pixels may go.
+    if (device->rowsUploaded >= texture->getPixelsHigh()) upload(texture);
+    return static_cast<std::size_t>(device->rowsUploaded - before) * rowBytes;
 }
 
 void* SdlRenderer::upload(Texture* texture) {
-    SDL_Renderer* r = registry_->renderer;
-    auto* device = dynamic_cast<SdlDeviceTexture*>(texture->getDeviceTexture());
-    if (!device || device->owner() != registry_.get() || !device->get()) {
+    SdlDeviceTexture* device = deviceOf(texture);
+    if (!device) {
         if (!texture->hasPixels()) {
             // Its pixels went with an upload to another renderer; nothing is left to upload here.
             log("Renderer: texture \"%s\" has no pixels left to upload", texture->getName().c_str());
             return nullptr;
         }
-        const Image& image = texture->getImage();
-        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
-                                           image.height);
-        if (!t) {
-            log("Renderer: cannot upload texture \"%s\" (%dx%d): %s", texture->getName().c_str(), image.width,
-                image.height, SDL_GetError());
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
-        texture->takeDirtyRect();
-        auto owned = std::make_unique<SdlDeviceTexture>(registry_, t, static_cast<std::size_t>(image.width) * image.height * 4);
-        device = owned.get();
-        texture->setDeviceTexture(std::move(owned));
-        texture->takePatches();
-    } else if (texture->hasPatches()) {
+        if (!(device = createDevice(texture))) return nullptr;
+    }
+    // Drawn before it was whole (or just made): the rest goes up now.
+    if (device->rowsUploaded < texture->getPixelsHigh() && texture->hasPixels())
+        uploadRows(texture, device, texture->getPixelsHigh());
+    if (texture->hasPatches()) {
         for (const Texture::Patch& p : texture->takePatches()) {
             SDL_Rect rect{p.x, p.y, p.pixels.width, p.pixels.height};
             SDL_UpdateTexture(device->get(), &rect, p.pixels.pixels.data(), p.pixels.width * 4);
+            workCounts().uploadedBytes += static_cast<std::uint64_t>(p.pixels.width) * p.pixels.height * 4;
         }
     }
     if (texture->hasDirtyRect() && texture->hasPixels()) {
@@ -149,6 +190,7 @@ void* SdlRenderer::upload(Texture* texture) {
         SDL_Rect rect{d.x, d.y, d.w, d.h};
         SDL_UpdateTexture(device->get(), &rect, &image.pixels[(static_cast<size_t>(d.y) * image.width + d.x) * 4],
                           image.width * 4);
+        workCounts().uploadedBytes += static_cast<std::uint64_t>(d.w) * d.h * 4;
     }
     // Also a picture marked releasable after its first upload (a sheet once its ball texels are kept).
     if (isReleasingPixelsAfterUpload() && texture->isPixelsReleasable() && texture->hasPixels()) texture->releasePixels();
@@ -224,6 +266,29 @@ void SdlRenderer::deviceShowKeptCopy() {
     if (!r || !kept_) return;
     SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderCopy(r, kept_, nullptr, nullptr);
+}
+
+void SdlRenderer::warmUp() {
+    SDL_Renderer* r = registry_->renderer;
+    if (!r) return;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!t) return;
+    const unsigned char white[4] = {255, 255, 255, 255};
+    SDL_UpdateTexture(t, nullptr, white, 4);
+    SDL_Vertex v[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}}, {{1, 0}, {255, 255, 255, 255}, {1, 0}},
+                       {{0, 1}, {255, 255, 255, 255}, {0, 1}}};
+    for (BlendMode mode : {BlendMode::Normal, BlendMode::Additive, BlendMode::Lighten}) {
+        SDL_SetTextureBlendMode(t, toSdl(mode));
+        SDL_RenderGeometry(r, t, v, 3, nullptr, 0);
+        SDL_SetRenderDrawBlendMode(r, toSdl(mode));
+        SDL_RenderGeometry(r, nullptr, v, 3, nullptr, 0);
+    }
+    SDL_RenderFlush(r);
+    SDL_DestroyTexture(t);
+    // Nothing of it stays: the frame after starts from a clear.
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
 }
 
 void SdlRenderer::devicePresent() {

@@ -1,6 +1,7 @@
 #pragma once
 // The renderer on an SDL_Renderer: one SDL_RenderGeometry call per batch. Shared by the window and
 // the headless surface. SDL types stay out of this header.
+#include <cstddef>
 #include <memory>
 
 #include "engine/render/Renderer.h"
@@ -9,6 +10,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace eng {
+
+class SdlDeviceTexture;
 
 class SdlRenderer : public Renderer {
 public:
@@ -21,11 +24,15 @@ public:
     SDL_Renderer* getSdlRenderer() const;
     // Drops every uploaded texture; the renderer draws nothing after this.
     void detach();
-    void prepareTexture(Texture* texture) override;
     // SDL's software renderer blits an upright picture through a clip by rounding its source
     // rectangle, so a part redrawn there can differ from the frame drawn whole: it keeps no copy,
     // unless a test that draws only tilted quads allows it.
     void setKeepsCopyInSoftware(bool keep) { keepInSoftware_ = keep; }
+    // Draws one tiny triangle in every blend mode, textured and flat, and clears them away: a
+    // software driver makes its drawing code for each on first use, which otherwise falls on the
+    // first frame shown.
+    void warmUp();
+    std::size_t prepareTexture(Texture* texture, std::size_t budgetBytes) override;
 
 protected:
     void deviceClear(Color4B color) override;
@@ -41,6 +48,9 @@ public:
 
 private:
     void* upload(Texture* texture);
+    SdlDeviceTexture* deviceOf(Texture* texture) const;
+    SdlDeviceTexture* createDevice(Texture* texture);
+    void uploadRows(Texture* texture, SdlDeviceTexture* device, int rows);
     std::shared_ptr<Registry> registry_;
     // The output's copy kept between frames (a target texture), and its size.
     SDL_Texture* kept_ = nullptr;

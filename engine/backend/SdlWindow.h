@@ -37,6 +37,8 @@ public:
     ~SdlWindow();
 
     Renderer& getRenderer() { return *renderer_; }
+    // See SdlRenderer::warmUp.
+    void warmUpRenderer() { renderer_->warmUp(); }
     int getPixelsWide() const { return renderer_->getPixelsWide(); }
     int getPixelsHigh() const { return renderer_->getPixelsHigh(); }
     bool isAccelerated() const { return accelerated_; }

@@ -2,6 +2,7 @@
 
 #include "engine/backend/ImageCodec.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkCounts.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/MediaCaches.h"
 #include "engine/render/TextureCache.h"
@@ -27,6 +28,7 @@ Texture* namedTexture(const std::string& file, const std::string& picture) {
 const ParticleCache::Entry* ParticleCache::get(const std::string& file) {
     if (auto it = entries_.find(file); it != entries_.end()) return &it->second;
     Director* d = Director::getInstance();
+    ++workCounts().particleFilesRead;
     bool ok = false;
     std::string text = d->getFileUtils()->getStringFromFile(file, &ok);
     if (!ok) {
@@ -43,6 +45,7 @@ const ParticleCache::Entry* ParticleCache::get(const std::string& file) {
     if (!entry.config.textureImageData.empty()) {
         Image image;
         std::string why;
+        ++workCounts().picturesDecoded;
         if (decodeImage(entry.config.textureImageData.data(), entry.config.textureImageData.size(), image, &why)) {
             entry.texture = Texture::createWithImage(std::move(image), file + "#texture");
         } else {

@@ -124,7 +124,10 @@ bool SpriteFrameCache::addPictureToBand(const std::string& file, Texture* sheet)
     if (!picture || !picture->hasPixels()) return false;
     const Image& pixels = picture->getImage();
     PixelRect at = sheet->allocateInBand(pixels.width, pixels.height);
-    if (at.empty()) return false;
+    if (at.empty()) {
+        picture->setPixelsReleasable(true);  // drawn on its own: decoded to be copied, it may go up now
+        return false;
+    }
     sheet->writePixels(at.x, at.y, pixels);
     addSpriteFrame(SpriteFrame::create(sheet, Rect(float(at.x), float(at.y), float(at.w), float(at.h))), file);
     // The picture lives in the sheet now; nodes made before keep their own copy until they go.
@@ -138,7 +141,11 @@ bool SpriteFrameCache::addLevelPicture(const std::string& file) {
     if (levelPictures_.count(file)) return true;
     if (!levelSheet_ || !levelSheet_->hasBand() || getSpriteFrameByName(file)) return false;
     RefPtr<Texture> picture(textures_.addImage(file));
-    if (!picture || !picture->hasPixels() || !addLevelImage(file, picture->getImage())) return false;
+    if (!picture || !picture->hasPixels()) return false;
+    if (!addLevelImage(file, picture->getImage())) {
+        picture->setPixelsReleasable(true);  // drawn on its own: decoded to be copied, it may go up now
+        return false;
+    }
     textures_.removeTextureForKey(file);
     return true;
 }

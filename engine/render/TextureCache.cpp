@@ -11,6 +11,7 @@
 
 #include "engine/backend/ImageCodec.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkCounts.h"
 
 namespace eng {
 
@@ -28,16 +29,18 @@ struct TextureCache::Loader {
     struct Job {
         std::string name, path;
         SheetKey key;
+        bool keepPixels = false;
     };
     struct Done {
         std::string name;
+        bool keepPixels = false;
         Image image;
         std::string error;
         bool ok = false;
     };
 
     std::mutex mutex;
-    std::condition_variable wake, idle;
+    std::condition_variable wake, idle, finished;
     std::deque<Job> jobs;
     std::vector<Done> done;
     std::vector<std::string> inFlight;  // names queued or decoding, main thread's view
@@ -49,6 +52,7 @@ struct TextureCache::Loader {
     static Done decode(const Job& job) {
         Done d;
         d.name = job.name;
+        d.keepPixels = job.keepPixels;
         d.ok = loadImageFile(job.path, job.key, d.image, d.error);
         return d;
     }
@@ -79,6 +83,7 @@ struct TextureCache::Loader {
             lock.lock();
             done.push_back(std::move(d));
             --busy;
+            finished.notify_all();
             if (jobs.empty() && busy == 0) idle.notify_all();
         }
     }
@@ -88,6 +93,7 @@ struct TextureCache::Loader {
             stop = true;
         }
         wake.notify_all();
+        finished.notify_all();
         for (auto& t : threads)
             if (t.joinable()) t.join();
     }
@@ -137,8 +143,9 @@ void TextureCache::sayMissing(const std::string& name, const std::string& line) 
 Texture* TextureCache::addImage(const std::string& name) {
     if (Texture* t = getTextureForKey(name)) return t;
     if (isLoading(name)) {
-        // Decoding already: waiting costs less than decoding it twice.
-        waitForAsyncLoads();
+        // Decoding already: waiting for it (not for every other queued picture) costs less than
+        // decoding it twice; still queued, it is decoded here.
+        waitForAsyncLoad(name);
         if (Texture* t = getTextureForKey(name)) return t;
     }
     std::string path = resolve(name);
@@ -152,6 +159,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         sayMissing(name, "TextureCache: cannot load \"" + name + "\": " + error);
         return nullptr;
     }
+    ++workCounts().picturesDecoded;
     Texture* t = Texture::createWithImage(std::move(image), name);
     if (t) t->setPixelsReleasable(true);  // the file can give them again
     addTexture(name, t);
@@ -166,7 +174,7 @@ bool TextureCache::isLoading(const std::string& name) const {
     return false;
 }
 
-void TextureCache::addImageAsync(const std::string& name) {
+void TextureCache::addImageAsync(const std::string& name, bool keepPixels) {
     if (getTextureForKey(name) || isLoading(name)) return;
     std::string path = resolve(name);
     if (path.empty()) {
@@ -181,7 +189,7 @@ void TextureCache::addImageAsync(const std::string& name) {
     }
     {
         std::lock_guard lock(loader_->mutex);
-        loader_->jobs.push_back({name, path, key_});
+        loader_->jobs.push_back({name, path, key_, keepPixels});
         loader_->inFlight.push_back(name);
     }
     loader_->wake.notify_one();
@@ -205,9 +213,9 @@ void TextureCache::update() {
         }
         if (getTextureForKey(d.name)) continue;  // loaded at once meanwhile
         Texture* t = Texture::createWithImage(std::move(d.image), d.name);
-        if (t) t->setPixelsReleasable(true);
+        if (t) t->setPixelsReleasable(!d.keepPixels);
         addTexture(d.name, t);
-        if (t) arrived_.emplace_back(t);
+        if (t && !d.keepPixels) arrived_.emplace_back(t);
     }
 }
 
@@ -222,6 +230,33 @@ void TextureCache::waitForAsyncLoads() {
         loader_->idle.wait(lock, [&] { return loader_->jobs.empty() && loader_->busy == 0; });
     }
 #endif
+    update();
+}
+
+void TextureCache::waitForAsyncLoad(const std::string& name) {
+    if (!loader_) return;
+    {
+        std::unique_lock lock(loader_->mutex);
+        auto queued = std::find_if(loader_->jobs.begin(), loader_->jobs.end(), [&](const Loader::Job& j) { return j.name == name; });
+        if (queued != loader_->jobs.end()) {
+            Loader::Job job = std::move(*queued);
+            loader_->jobs.erase(queued);
+            lock.unlock();
+            Loader::Done d = Loader::decode(job);
+            lock.lock();
+            loader_->done.push_back(std::move(d));
+            if (loader_->jobs.empty() && loader_->busy == 0) loader_->idle.notify_all();
+        } else {
+            auto finished = [&] {
+                return std::any_of(loader_->done.begin(), loader_->done.end(), [&](const Loader::Done& d) { return d.name == name; });
+            };
+#if ORBELA_NO_THREADS
+            (void)finished;
+#else
+            loader_->finished.wait(lock, [&] { return loader_->stop || finished(); });
+#endif
+        }
+    }
     update();
 }
 
@@ -250,11 +285,23 @@ void TextureCache::removeUnusedTextures() {
 std::size_t TextureCache::getMemoryBytes() const {
     std::size_t bytes = 0;
     for (const auto& [name, texture] : textures_) bytes += texture->getMemoryBytes();
+    for (const RefPtr<Texture>& texture : retired_) bytes += texture->getMemoryBytes();  // not freed yet
     return bytes;
 }
 
 void TextureCache::removeUnusedTexturesIf(const std::function<bool(const std::string&)>& pick) {
-    std::erase_if(textures_, [&](const auto& kv) { return kv.second->getReferenceCount() == 1 && pick(kv.first); });
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1 && pick(it->first)) {
+            retired_.push_back(std::move(it->second));
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::dropRetired(std::size_t count) {
+    while (count-- > 0 && !retired_.empty()) retired_.pop_back();
 }
 
 std::vector<std::pair<std::string, std::size_t>> TextureCache::getMemoryByTexture() const {
@@ -264,6 +311,10 @@ std::vector<std::pair<std::string, std::size_t>> TextureCache::getMemoryByTextur
     return out;
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    retired_.clear();
+    soon_.clear();
+}
 
 }  // namespace eng

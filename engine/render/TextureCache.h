@@ -37,18 +37,23 @@ public:
     // Loads at once (PNG, JPG, or a keyed archive); null and one log line when it cannot.
     Texture* addImage(const std::string& name);
     // Starts a background load; the texture is in the cache some frames later. Nothing happens
-    // when the name is cached or already loading.
-    void addImageAsync(const std::string& name);
+    // when the name is cached or already loading. keepPixels: a picture to be copied from (into a
+    // sheet's band), which keeps its pixels and is not handed to the renderer ahead.
+    void addImageAsync(const std::string& name, bool keepPixels = false);
     // Adopts the background loads that have finished. Main thread only.
     void update();
-    // A picture to upload at the next drawn frame, as those that join from the background are.
+    // A picture to upload whole at the next drawn frame (not a band a frame, as those that join
+    // from the background go): its pixels and uploaded copy then stand side by side only once.
     void uploadSoon(Texture* t) {
-        if (t) arrived_.emplace_back(t);
+        if (t) soon_.emplace_back(t);
     }
-    // The pictures that joined the cache from the background (or uploadSoon) since the last call.
+    std::vector<RefPtr<Texture>> takeUploadsSoon() { return std::move(soon_); }
+    // The pictures that joined the cache from the background since the last call.
     std::vector<RefPtr<Texture>> takeArrived() { return std::move(arrived_); }
     // Blocks until every background load started so far is done, then adopts them.
     void waitForAsyncLoads();
+    // The same for one picture: decoded here if no loader thread has started it yet, else waited for.
+    void waitForAsyncLoad(const std::string& name);
     std::size_t getPendingAsyncCount() const;
     bool isLoading(const std::string& name) const;
 
@@ -57,10 +62,18 @@ public:
     void removeTextureForKey(const std::string& name);
     // Drops textures that nothing but the cache holds.
     void removeUnusedTextures();
-    // The same, for the names the test picks.
+    // The same, for the names the test picks; these leave the cache at once but are freed a few at a
+    // time by dropRetired (freeing a device copy is slow under some drivers: a level's worth of them
+    // in one frame is a long frame).
     void removeUnusedTexturesIf(const std::function<bool(const std::string& name)>& pick);
+    // Frees up to count of the pictures removeUnusedTexturesIf took out; the director calls it each frame.
+    void dropRetired(std::size_t count);
+    std::size_t getRetiredCount() const { return retired_.size(); }
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
+    void forEachTexture(const std::function<void(Texture* texture)>& visit) const {
+        for (const auto& [name, texture] : textures_) visit(texture.get());
+    }
     // Memory of every cached texture (pixels kept and uploaded copies).
     std::size_t getMemoryBytes() const;
     // Each cached texture's name and memory, largest first.
@@ -80,6 +93,8 @@ private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unique_ptr<Loader> loader_;
     std::vector<RefPtr<Texture>> arrived_;
+    std::vector<RefPtr<Texture>> retired_;
+    std::vector<RefPtr<Texture>> soon_;
 };
 
 }  // namespace eng

@@ -363,11 +363,17 @@ void Director::mainLoop(float dt) {
     }
     audio_->update(dt);
     switchScene();
-    // Pictures decoded in the background join the cache here, on the main thread.
+    // Pictures decoded in the background join the cache here, on the main thread; one picture that
+    // left it is freed.
     media_->textures.update();
-    // Uploaded at once where only the uploaded copy is kept (a window), instead of at the first draw.
-    for (const RefPtr<Texture>& t : media_->textures.takeArrived())
-        if (renderer_) renderer_->prepareTexture(t.get());
+    media_->textures.dropRetired(1);
+    // Uploaded ahead of their first draw where only the uploaded copy is kept (a window), a band of
+    // rows a frame: a level's pictures go up over the frames of the scene change before it shows.
+    queueArrivedPictures();
+    if (renderer_) {
+        for (const RefPtr<Texture>& t : media_->textures.takeUploadsSoon()) renderer_->prepareTexture(t.get(), SIZE_MAX);
+        prepareWaitingPictures(kUploadBytesPerFrame);
+    }
     lastPresented_ = false;
     if (renderer_) {
         if (needsDrawing_) {
@@ -384,6 +390,40 @@ void Director::mainLoop(float dt) {
     }
     AutoreleasePool::current().drain();
     lastFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Director::queueArrivedPictures() {
+    for (const RefPtr<Texture>& t : media_->textures.takeArrived()) uploads_.push_back(t->getName());
+    // Steps without a renderer (headless, catch-up) keep a bounded list; the oldest go up at their draw.
+    constexpr std::size_t kMostWaiting = 256;
+    while (uploads_.size() > kMostWaiting) uploads_.pop_front();
+}
+
+void Director::prepareWaitingPictures(std::size_t budgetBytes) {
+    TextureCache& cache = media_->textures;
+    std::size_t waiting = 0;
+    for (const std::string& name : uploads_)
+        if (Texture* t = cache.getTextureForKey(name); t && t->hasPixels()) waiting += t->getImage().pixels.size();
+    // Over the line, the frame takes what brings the waiting copies back under it.
+    if (waiting > kUploadQueueBytes) budgetBytes = std::max(budgetBytes, waiting - kUploadQueueBytes);
+    while (!uploads_.empty() && budgetBytes > 0) {
+        Texture* t = cache.getTextureForKey(uploads_.front());
+        const std::size_t spent = t ? renderer_->prepareTexture(t, budgetBytes) : 0;
+        if (spent == 0) {
+            uploads_.pop_front();  // wholly up, gone, or not one the renderer prepares ahead
+            continue;
+        }
+        budgetBytes = spent >= budgetBytes ? 0 : budgetBytes - spent;
+    }
+}
+
+void Director::preparePictures(RenderTarget* target) {
+    media_->textures.waitForAsyncLoads();
+    if (!target) return;
+    media_->textures.takeArrived();
+    uploads_.clear();
+    // Every picture in the cache, also those loaded at once (the play sheet).
+    media_->textures.forEachTexture([&](Texture* t) { target->prepareTexture(t, SIZE_MAX); });
 }
 
 void Director::reset() {
@@ -434,6 +474,7 @@ void Director::endScenes() {
         audio_->stopBackgroundMusic();
     }
     renderer_ = nullptr;
+    uploads_.clear();
     paused_ = false;
     animating_ = true;
     frames_ = 0;

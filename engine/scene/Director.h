@@ -1,7 +1,9 @@
 #pragma once
 // The engine's one singleton: it owns the scheduler, the action manager and the event dispatcher,
 // keeps the scene stack and the view, and runs one frame per mainLoop call.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@ class SpriteFrameCache;
 class TextureCache;
 struct MediaCaches;
 class RenderTarget;
+class Texture;
 class Scene;
 class Scheduler;
 namespace ui {
@@ -176,6 +179,15 @@ public:
 
     void setRenderer(RenderTarget* renderer) { renderer_ = renderer; }
     RenderTarget* getRenderer() const { return renderer_; }
+    // Pictures that joined the cache go to the renderer a band at a time, this many bytes a frame
+    // (more while more than kUploadQueueBytes wait, so decoded copies do not pile up in memory).
+    static constexpr std::size_t kUploadBytesPerFrame = std::size_t(1) << 20;
+    static constexpr std::size_t kUploadQueueBytes = std::size_t(16) << 20;
+    // Before a first frame (a host opening a scene directly, with no screen before it to carry the
+    // work): waits for the pictures still decoding and hands every cached one to `target` whole.
+    void preparePictures(RenderTarget* target);
+    // Pictures still waiting to go to the renderer.
+    std::size_t getPicturesWaitingForUpload() const { return uploads_.size(); }
 
     // Ends every scene and job, forgets listeners, queued input, the renderer and every loaded
     // picture, and restores the default view (a 1280 x 720 window and design size), so that a test
@@ -249,6 +261,10 @@ private:
     std::uint64_t arrivals_ = 0;
     std::vector<Input> input_;
     RenderTarget* renderer_ = nullptr;
+    // By name: a picture that leaves the cache before it went up is not kept for it.
+    std::deque<std::string> uploads_;
+    void queueArrivedPictures();
+    void prepareWaitingPictures(std::size_t budgetBytes);
 };
 
 }  // namespace eng

@@ -23,6 +23,8 @@ eng::Scene* GameScreens::createLevelScene(int levelId) {
     return scene;
 }
 
+void GameScreens::prepareLevel(int levelId) { GameScene::prepareLevel(levelId); }
+
 eng::Node* GameScreens::createGiftDialog() { return GiftDialog::create(); }
 
 eng::Node* GameScreens::createSlotDialog(int prize, int levelId, int score, int exp, int gold) {

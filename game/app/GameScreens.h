@@ -7,6 +7,7 @@ public:
     eng::Scene* createHomeScene() override;
     eng::Scene* createLevelSelectScene() override;
     eng::Scene* createLevelScene(int levelId) override;
+    void prepareLevel(int levelId) override;
     eng::Node* createGiftDialog() override;
     // A level left through "levels" goes back down to the level select it was opened from instead
     // of stacking another one over it; without one beneath, it goes through the home screen.

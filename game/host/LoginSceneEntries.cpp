@@ -40,6 +40,9 @@ View* childAs(eng::Scene* scene, const char* name, const char* entry) {
 }  // namespace
 
 void LoginScene::showCountfullAdv(int target, int id) {
+    // A level follows the advert: its pictures decode meanwhile.
+    if (target == 3)
+        if (ScreenFactory* screens = getScreenFactory()) screens->prepareLevel(id);
     if (eng::Scene* running = eng::Director::getInstance()->getRunningScene()) {
         running->enableCascadeOpacityInTree();
         running->runAction(eng::FadeOut::create(0.1f));

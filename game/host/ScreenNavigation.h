@@ -13,6 +13,10 @@ public:
     virtual eng::Scene* createHomeScene() = 0;            // the home screen, "LoginScene"
     virtual eng::Scene* createLevelSelectScene() = 0;     // the level select, "MainScene"
     virtual eng::Scene* createLevelScene(int levelId) = 0;  // a level in play, "GameScene"
+    // A level was chosen and will be made shortly (after the heart's flight, the advert, the fade
+    // out of the screen it was chosen on): its pictures start decoding now, so that making it
+    // waits for none of them and they reach the device over the frames in between.
+    virtual void prepareLevel(int /*levelId*/) {}
     virtual eng::Node* createGiftDialog() = 0;            // the gift boxes, "GiftDialog"
     // Asked before a new level select is pushed: true when the way to it was found in the scene
     // stack instead (a level left for the level select it was opened from).

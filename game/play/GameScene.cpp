@@ -55,6 +55,11 @@ eng::Scene* GameScene::createScene(int levelId) {
     return scene;
 }
 
+void GameScene::prepareLevel(int levelId) {
+    if (const csvSection_s* record = swCsvMgr::getInstance()->GetCsvSection()->GetByID(levelId))
+        playmedia::prefetchLevelPictures(*record);
+}
+
 GameScene* GameScene::create(int levelId) { return eng::createAutoreleased<GameScene>(levelId); }
 
 GameScene::~GameScene() = default;

@@ -58,6 +58,8 @@ public:
     static eng::Scene* createScene(int levelId);
     static GameScene* create(int levelId);
     bool init(int levelId);
+    // The level was chosen and is made shortly: its pictures start decoding.
+    static void prepareLevel(int levelId);
 
     void createLine(const std::string& layoutFile);
     void prepare();

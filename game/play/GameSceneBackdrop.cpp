@@ -24,6 +24,7 @@ const char* const kGlows[] = {"temp/huoyanguang1.png", "temp/huoyanguang2.png"};
 constexpr const char* kGlint = "temp/baozan3x.png";
 constexpr const char* kBubbles = "particles/paopao.plist";
 constexpr const char* kLeaves = "particles/fengye_1.plist";
+constexpr const char* kSnow = "particles/xuehua.plist";
 // The band each torch glow covers along the top and the bottom of the field.
 const eng::Size kGlowSize(1280, 260);
 
@@ -51,6 +52,7 @@ BackdropMedia backdropMedia(const std::string& background) {
     if (background == "temp/pass2_bk.jpg") return {{kGlint}, {}};
     if (background == "temp/pass3_bk.jpg") return {{}, {}, {kGlows[0], kGlows[1]}};
     if (background == "temp/pass5_bk.jpg") return {{}, {kLeaves}};
+    if (background == "temp/pass1_bk.jpg") return {{}, {kSnow}};
     if (background == "temp/pass7_bk.jpg") return {{}, {kBubbles}};
     return {};
 }
@@ -102,7 +104,7 @@ void GameScene::buildBackdrop() {
             backdrop_->addChild(shine);
         }
     } else if (bk == "temp/pass1_bk.jpg") {
-        if (eng::Node* snow = particles("particles/xuehua.plist")) {
+        if (eng::Node* snow = particles(kSnow)) {
             snow->setPosition(eng::Vec2(field.width / 2, field.height - 100));
             backdrop_->addChild(snow, 0, "backdropSnow");
         }

@@ -1,6 +1,7 @@
 #include "game/play/PlayMedia.h"
 
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/LayoutCache.h"
 #include "game/chain/Ball.h"
+#include "game/chain/PathFile.h"
 #include "game/data/swCsvMgr.h"
 #include "game/popup/PopupStyle.h"
 
@@ -70,6 +72,26 @@ void startLayout(const std::string& layout) {
     for (int size : layouts->textSizesOf(layout)) eng::Director::getInstance()->getFont()->prepare("", size);
 }
 
+// The lap covers the level's paths name, read from its path files (once a file: `read` false only
+// answers for files read before).
+std::vector<std::string> lapCovers(const csvSection_s& record, bool read) {
+    static std::map<std::string, std::vector<std::string>> known;
+    std::vector<std::string> out;
+    for (const std::string& file : record.lineFiles) {
+        auto it = known.find(file);
+        if (it == known.end()) {
+            if (!read) continue;
+            PathData path;
+            std::vector<std::string> laps;
+            if (loadPathFile(file, path))  // else the level logs it when it is made
+                for (const OverlapInfo& lap : path.overlaps) laps.push_back(lap.file);
+            it = known.emplace(file, std::move(laps)).first;
+        }
+        out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+    return out;
+}
+
 }  // namespace
 
 void releaseOtherLevels(const csvSection_s& record) {
@@ -79,6 +101,8 @@ void releaseOtherLevels(const csvSection_s& record) {
     const BackdropMedia backdrop = backdropMedia(record.background);
     for (const std::string& picture : backdrop.pictures) mine.insert(picture);
     for (const std::string& picture : backdrop.shelved) mine.insert(picture);
+    // Those decoded ahead for the shelf, when the level was chosen.
+    for (const std::string& picture : lapCovers(record, false)) mine.insert(picture);
     for (const std::string& overlay : record.overlayLayouts)
         if (!overlay.empty())
             for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) mine.insert(picture);
@@ -117,6 +141,46 @@ void startLevelPictures(const csvSection_s& record) {
         for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay))
             if (picture == track || !frames->addLevelPicture(picture)) startPicture(picture);
     }
+}
+
+void prefetchLevelPictures(const csvSection_s& record) {
+    eng::Director* d = eng::Director::getInstance();
+    eng::SpriteFrameCache* frames = d->getSpriteFrameCache();
+    eng::TextureCache* textures = d->getTextureCache();
+    releaseOtherLevels(record);
+    // Copied into the play sheet's band and shelf when the level is made: decoded, kept, not uploaded.
+    auto startCopied = [&](const std::string& name) {
+        if (!name.empty() && !frames->getSpriteFrameByName(name)) textures->addImageAsync(name, true);
+    };
+    for (const char* picture : kSheetPictures) startCopied(picture);
+    startPicture(record.background);
+    const BackdropMedia backdrop = backdropMedia(record.background);
+    for (const std::string& picture : backdrop.pictures)
+        if (!frames->getSpriteFrameByName(picture)) startPicture(picture);
+    for (const std::string& picture : backdrop.shelved) startCopied(picture);
+    for (const std::string& overlay : record.overlayLayouts) {
+        if (overlay.empty()) continue;
+        const std::string track = d->getLayoutCache()->pictureOf(overlay, kTrackNode);
+        for (const std::string& picture : d->getLayoutCache()->picturesOf(overlay)) {
+            if (picture == track)
+                startPicture(picture);
+            else
+                startCopied(picture);
+        }
+    }
+    // The lap covers the chains' paths name go on the shelf too.
+    for (const std::string& picture : lapCovers(record, true)) startCopied(picture);
+    for (const PopupStyle* style : kPlayPopups) {
+        for (const std::string& picture : d->getLayoutCache()->picturesOf(style->layout)) startPicture(picture);
+        startPicture(style->panelPicture);
+    }
+    for (const char* layout : kPlayLayouts)
+        for (const std::string& picture : d->getLayoutCache()->picturesOf(layout)) startPicture(picture);
+    for (const char* picture : kPlayPictures) startPicture(picture);
+    for (const char* picture : kNoticePictures) startPicture(picture);
+    // Small files with small pictures: read now, while the screen shows something else.
+    for (const std::string& file : backdrop.particles) d->getParticleCache()->get(file);
+    for (const char* file : kPlayParticles) d->getParticleCache()->get(file);
 }
 
 void preloadPlayMedia(bool slotAtTheWin) {

@@ -25,6 +25,9 @@ void startLevelPictures(const csvSection_s& record);
 // Releases the pictures that neither this level nor the dialogs of play show and no node holds: at
 // the opening, and again on the level's first frame, once the level it replaced has gone.
 void releaseOtherLevels(const csvSection_s& record);
+// A level was chosen and is made shortly: its pictures and those of play start decoding now, so that
+// making it waits for none and they reach the device over the frames before it shows.
+void prefetchLevelPictures(const csvSection_s& record);
 // Parses the layouts and starts the pictures every level may need later; the slot machine's only
 // when this win can open it (a first win of a level with a slot).
 void preloadPlayMedia(bool slotAtTheWin = false);

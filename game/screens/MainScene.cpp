@@ -413,6 +413,8 @@ void MainScene::startTouchDowm(eng::Ref* sender, TouchEventType event) {
         return;
     }
     if (player->hasLove(1)) {
+        // The level's pictures decode while the heart flies to it.
+        if (ScreenFactory* screens = LoginScene::getScreenFactory()) screens->prepareLevel(id);
         spendLife(id);
         return;
     }

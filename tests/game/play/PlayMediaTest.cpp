@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/RecordingAudio.h"
+#include "engine/base/WorkCounts.h"
 #include "engine/backend/HeadlessSurface.h"
 #include "engine/render/Program.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -179,6 +180,112 @@ TEST_F(PlayMedia, InAWindowTheSheetDropsItsPixelsAndTheLevelLooksTheSame) {
     for (int y = 0; y < kept.height; ++y)
         for (int x = 0; x < kept.width; ++x) differing += !(kept.at(x, y) == dropped.at(x, y));
     EXPECT_EQ(differing, 0) << "pixels that differ from the level drawn with the sheet's pixels kept";
+}
+
+// A level chosen on a screen (the heart flies, the advert plays, the screen fades) is made ready
+// meanwhile: once its pictures have decoded in the background, making it decodes no picture and reads
+// no particle file on the main thread, and waits for no loader. Made without being chosen first, the
+// same level does decode there (the check can fail).
+TEST_F(PlayMedia, AChosenLevelIsMadeWithoutDecodingAPictureOrReadingAParticleFile) {
+    struct Case {
+        const char* what;
+        int level;
+    };
+    const std::vector<Case> cases = {
+        {"the first level", 1001},
+        {"a two-chain level late in the table", 1679},
+        {"glows on the sheet's shelf", firstLevelWith("temp/pass3_bk.jpg")},
+        {"falling leaves", firstLevelWith("temp/pass5_bk.jpg")},
+        {"a fog picture", firstLevelWith("temp/pass4_bk.jpg")},
+    };
+    for (bool chosen : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (chosen ? ", chosen first" : ", made at once"));
+            ASSERT_NE(c.level, 0);
+            director->reset();
+            shipped::load(director);
+            director->runWithScene(eng::Scene::create());
+            stepper.step(1);
+            if (chosen) {
+                GameScene::prepareLevel(c.level);
+                director->getTextureCache()->waitForAsyncLoads();  // the frames of the heart's flight
+                stepper.step(1);
+            }
+            const eng::WorkCounts before = eng::workCounts();
+            eng::Scene* scene = GameScene::createScene(c.level);
+            ASSERT_NE(scene, nullptr);
+            const eng::WorkCounts after = eng::workCounts();
+            if (chosen) {
+                EXPECT_EQ(after.picturesDecoded - before.picturesDecoded, 0u) << "pictures decoded while the level was made";
+                EXPECT_EQ(after.particleFilesRead - before.particleFilesRead, 0u) << "particle files read while it was made";
+            } else {
+                EXPECT_GT(after.picturesDecoded - before.picturesDecoded, 0u) << "nothing was left to decode";
+            }
+            director->replaceScene(scene);
+            stepper.step(2);
+            EXPECT_NE(levelOf(scene), nullptr);
+        }
+    }
+}
+
+// In a window (a renderer that keeps only the uploaded copy) a picture decoded in the background goes
+// up a band of rows a frame, never more than the frame's share, and drops its pixels once whole; a
+// picture drawn before it is whole is drawn whole, the same pixels as a picture uploaded at once.
+TEST_F(PlayMedia, InAWindowAPictureGoesUpABandAFrameAndOneDrawnEarlyIsDrawnWhole) {
+    auto surface = eng::HeadlessSurface::create(1280, 720);
+    ASSERT_TRUE(surface);
+    const std::string picture = "temp/pass1_bk.jpg";
+    surface->getRenderer().setReleasePixelsAfterUpload(true);
+    director->setRenderer(&surface->getRenderer());
+    director->runWithScene(eng::Scene::create());
+    stepper.step(1);
+    eng::TextureCache* cache = director->getTextureCache();
+    cache->addImageAsync(picture);
+    cache->waitForAsyncLoads();
+    eng::Texture* texture = cache->getTextureForKey(picture);
+    ASSERT_NE(texture, nullptr);
+    const std::size_t bytes = texture->getImage().pixels.size();
+    const std::size_t row = static_cast<std::size_t>(texture->getPixelsWide()) * 4;
+    ASSERT_GT(bytes, 2 * eng::Director::kUploadBytesPerFrame) << "a picture that takes several frames";
+    int frames = 0;
+    while (texture->hasPixels() && frames < 100) {
+        const std::uint64_t was = eng::workCounts().uploadedBytes;
+        stepper.step(1);
+        ++frames;
+        EXPECT_LE(eng::workCounts().uploadedBytes - was, eng::Director::kUploadBytesPerFrame + row) << "frame " << frames;
+    }
+    EXPECT_FALSE(texture->hasPixels()) << "still holds its pixels after " << frames << " frames";
+    EXPECT_GE(frames, static_cast<int>(bytes / (eng::Director::kUploadBytesPerFrame + row)));
+    EXPECT_NE(texture->getDeviceTexture(), nullptr);
+
+    // Drawn on the frame it arrives, with nearly all of it still to go up.
+    auto drawnOnArrival = [&](bool dropPixels) {
+        director->reset();
+        shipped::load(director);
+        surface->getRenderer().setReleasePixelsAfterUpload(dropPixels);
+        director->setRenderer(&surface->getRenderer());
+        eng::Scene* scene = eng::Scene::create();
+        director->runWithScene(scene);
+        stepper.step(1);
+        director->getTextureCache()->addImageAsync(picture);
+        director->getTextureCache()->waitForAsyncLoads();
+        eng::Sprite* sprite = eng::Sprite::createWithTexture(director->getTextureCache()->getTextureForKey(picture));
+        EXPECT_NE(sprite, nullptr);
+        if (!sprite) return eng::Image();
+        sprite->setPosition(eng::Vec2(640, 360));
+        scene->addChild(sprite);
+        stepper.step(1);
+        director->setRenderer(nullptr);
+        return surface->readPixels();
+    };
+    const eng::Image whole = drawnOnArrival(false);
+    const eng::Image early = drawnOnArrival(true);
+    ASSERT_EQ(whole.width, early.width);
+    ASSERT_EQ(whole.height, early.height);
+    int differing = 0;
+    for (int y = 0; y < whole.height; ++y)
+        for (int x = 0; x < whole.width; ++x) differing += !(whole.at(x, y) == early.at(x, y));
+    EXPECT_EQ(differing, 0) << "pixels that differ from the picture uploaded whole";
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#include "engine/base/WorkCounts.h"
+
+namespace eng {
+
+WorkCounts& workCounts() {
+    static WorkCounts counts;
+    return counts;
+}
+
+}  // namespace eng
