@@ -18,14 +18,19 @@ bool readLong(const char* text, long& out) {
 const char* launcherUsage() {
     return "usage: orbela [--headless] [--frames N] [--save-png FILE] [--save-every N DIR]\n"
            "              [--size WxH] [--level ID | --demo] [--touches FILE] [--seed N]\n"
-           "              [--progression | --no-progression] [--frame-stats SECONDS]\n"
+           "              [--progression | --no-progression] [--frame-stats SECONDS] [--frame-log FILE]\n"
            "              [--resize FRAME:WxH ...]\n"
            "  without --level or --demo the game starts at its loading screen\n"
            "  --progression: levels open one by one as they are won (kept in the profile)\n"
            "  headless runs draw only the frames they save: the last one (--save-png) and\n"
            "  every N-th (--save-every, as DIR/frame_NNNNNN.png)\n"
            "  --frame-stats: in a window, every SECONDS one line of the frames stepped, drawn\n"
-           "  and presented, and the game's own time per frame (median, 95th percentile, longest)\n"
+           "  and presented, and the game's own time per frame (median, 95th percentile, longest\n"
+           "  and its frame number)\n"
+           "  --frame-log FILE: in a window, one line per step: its number, the game's own ms (and of them\n"
+           "  the main thread's CPU ms, without waiting for the device), whether\n"
+           "  it drew and presented, its draw calls, and the pictures decoded and uploaded, sounds and\n"
+           "  particle files read and layouts built during it, and the running scene\n"
            "  --resize FRAME:WxH (headless, repeatable): the window takes that size at that frame\n";
 }
 
@@ -51,6 +56,9 @@ LauncherOptions parseLauncherOptions(int argc, char** argv) {
         } else if (a == "--frame-stats") {
             if (std::sscanf(value(), "%lf", &o.frameStats) != 1 || !(o.frameStats > 0))
                 fail("--frame-stats takes a number of seconds");
+        } else if (a == "--frame-log") {
+            o.frameLog = value();
+            if (o.frameLog.empty()) fail("--frame-log takes a file name");
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--headless") {

@@ -26,6 +26,7 @@ struct LauncherOptions {
     std::string touches;   // a touch script to replay
     long seed = -1;        // a fixed seed for the random engine, so that a replay repeats
     double frameStats = 0;  // seconds between frame reports in a window (0: none)
+    std::string frameLog;  // in a window: one line per step into this file (what each step did)
     std::vector<ScriptedResize> resizes;  // --resize FRAME:WxH, headless
     bool help = false;     // --help: print the usage and stop
     bool ok = true;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/backend/InputRouter.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkCounts.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/AppLifecycle.h"
@@ -34,6 +36,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameClock.h"
+#include "engine/ui/LayoutReader.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/DesignResolution.h"
 #include "game/app/LaunchConstants.h"
@@ -44,32 +47,65 @@
 namespace {
 
 // --frame-stats: how many steps ran, how many were drawn and presented, and the game's own time per
-// step (input, logic and drawing on this thread), one line per interval.
+// step (input, host calls, logic and drawing on this thread), one line per interval, with the longest
+// step's number.
+// --frame-log: one line per step, with the slow work it did, to tell what a long step was doing.
 class FrameReport {
 public:
-    explicit FrameReport(double seconds) : seconds_(seconds) {}
-    void add(const eng::Director& d, const eng::Renderer& renderer) {
+    FrameReport(double seconds, const std::string& logFile) : seconds_(seconds) {
+        if (!logFile.empty()) {
+            log_ = std::fopen(logFile.c_str(), "w");
+            if (log_)
+                std::fputs("# frame ms cpuMs drawn presented calls decoded uploaded uploadKB sounds particleFiles layouts scene\n", log_);
+            else
+                std::printf("ORBELA: cannot write the frame log %s\n", logFile.c_str());
+        }
+    }
+    ~FrameReport() {
+        if (log_) std::fclose(log_);
+    }
+    FrameReport(const FrameReport&) = delete;
+    FrameReport& operator=(const FrameReport&) = delete;
+
+    // Called just before a step: the main thread's own CPU time is read around it.
+    void beginStep() {
+        stepStart_ = std::chrono::steady_clock::now();
+        if (log_) cpuAtStart_ = threadCpuMs();
+    }
+    // drew: whether this step drew with the renderer (not a catch-up step).
+    void add(const eng::Director& d, const eng::Renderer& renderer, bool drew) {
         const eng::PresentStats& present = renderer.getPresentStats();
-        if (renderer.wasLastFramePresented()) drawCalls_ = std::max(drawCalls_, renderer.getLastFrameStats().drawCalls);
+        if (drew && renderer.wasLastFramePresented())
+            drawCalls_ = std::max(drawCalls_, renderer.getLastFrameStats().drawCalls);
+        // The whole step: the touches and host calls delivered before the director's frame too (a
+        // level opened from the host is built there).
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart_).count();
+        if (log_) writeLine(d, ms, threadCpuMs() - cpuAtStart_, drew ? &renderer : nullptr);
         if (seconds_ <= 0) return;
         if (times_.empty() && !started_) {
             start_ = std::chrono::steady_clock::now();
             started_ = true;
         }
-        times_.push_back(d.getLastFrameSeconds() * 1000.0);
+        times_.push_back(ms);
+        if (ms > longest_) {
+            longest_ = ms;
+            longestFrame_ = d.getTotalFrames();
+        }
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count() < seconds_) return;
         std::vector<double> sorted = times_;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("frames: %llu stepped, %llu drawn, %llu presented (%llu redrawn in part) in %.1f s; game ms median %.2f p95 %.2f max %.2f; draw calls at most %d\n",
+        std::printf("frames: %llu stepped, %llu drawn, %llu presented (%llu redrawn in part) in %.1f s; game ms median %.2f p95 %.2f max %.2f"
+                    " (frame %llu); draw calls at most %d\n",
                     static_cast<unsigned long long>(d.getTotalFrames() - steps0_),
                     static_cast<unsigned long long>(d.getFramesDrawn() - drawn0_),
                     static_cast<unsigned long long>(d.getFramesPresented() - presented0_),
                     static_cast<unsigned long long>(present.redrawnInPart - inPart0_), seconds_,
                     sorted[sorted.size() / 2], sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)],
-                    sorted.back(), drawCalls_);
+                    sorted.back(), static_cast<unsigned long long>(longestFrame_), drawCalls_);
         drawCalls_ = 0;
         std::fflush(stdout);
         times_.clear();
+        longest_ = -1;
         start_ = std::chrono::steady_clock::now();
         drawn0_ = d.getFramesDrawn();
         presented0_ = d.getFramesPresented();
@@ -78,8 +114,50 @@ public:
     }
 
 private:
+    // The main thread's CPU time, without the time it waits for the device (a software rasteriser's
+    // threads, the display).
+    static double threadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+    }
+
+    void writeLine(const eng::Director& d, double ms, double cpuMs, const eng::Renderer* drew) {
+        const eng::WorkCounts now = eng::workCounts();
+        const std::size_t layouts = eng::ui::LayoutReader::builtCount();
+        std::string scene;
+        if (eng::Scene* running = d.getRunningScene()) {
+            scene = running->getName();
+            for (eng::Node* child : running->getChildren()) {
+                if (child->getName().empty()) continue;
+                if (!scene.empty()) scene += '+';
+                scene += child->getName();
+            }
+        }
+        if (d.isInTransition()) scene = "(fade)" + scene;
+        const int calls = drew ? drew->getLastFrameStats().drawCalls : 0;
+        std::fprintf(log_, "%llu %.3f %.3f %d %d %d %llu %llu %llu %llu %llu %zu %s\n",
+                     static_cast<unsigned long long>(d.getTotalFrames()), ms, cpuMs, drew ? 1 : 0,
+                     d.wasLastFramePresented() ? 1 : 0, calls,
+                     static_cast<unsigned long long>(now.picturesDecoded - last_.picturesDecoded),
+                     static_cast<unsigned long long>(now.picturesUploaded - last_.picturesUploaded),
+                     static_cast<unsigned long long>((now.uploadedBytes - last_.uploadedBytes) / 1024),
+                     static_cast<unsigned long long>(now.soundsLoaded - last_.soundsLoaded),
+                     static_cast<unsigned long long>(now.particleFilesRead - last_.particleFilesRead),
+                     layouts - lastLayouts_, scene.empty() ? "-" : scene.c_str());
+        last_ = now;
+        lastLayouts_ = layouts;
+    }
+
     double seconds_;
+    std::FILE* log_ = nullptr;
+    eng::WorkCounts last_ = eng::workCounts();
+    std::size_t lastLayouts_ = eng::ui::LayoutReader::builtCount();
     std::vector<double> times_;
+    std::chrono::steady_clock::time_point stepStart_ = std::chrono::steady_clock::now();
+    double cpuAtStart_ = 0;
+    double longest_ = -1;
+    std::uint64_t longestFrame_ = 0;
     std::chrono::steady_clock::time_point start_;
     bool started_ = false;
     unsigned long long drawn0_ = 0, presented0_ = 0, steps0_ = 0, inPart0_ = 0;
@@ -175,13 +253,19 @@ int runWindow(const Options& o, const TouchScript& touches) {
         return 1;
     }
     warnOfOtherDesign(touches);
+    // A level opened directly has no screen before it to carry its uploads: they go before its first
+    // frame, as behind a loading screen, and so does the driver's making of its drawing code.
+    if (o.level) {
+        d->preparePictures(&window->getRenderer());
+        window->warmUpRenderer();
+    }
 
     eng::FrameClock clock(d->getAnimationInterval());
     const float step = float(d->getAnimationInterval());
     auto last = std::chrono::steady_clock::now();
     std::vector<eng::InputEvent> events;
     long frames = 0;
-    FrameReport report(o.frameStats);
+    FrameReport report(o.frameStats, o.frameLog);
     bool placeChanged = false;
     auto placeChangedAt = std::chrono::steady_clock::now();
     for (bool running = true; running && (o.frames < 0 || frames < o.frames);) {
@@ -213,12 +297,14 @@ int runWindow(const Options& o, const TouchScript& touches) {
         last = now;
         // Catch-up steps run the game only; the last one draws the latest state.
         for (int i = 0; i < steps; ++i) {
-            d->setRenderer(i + 1 == steps ? &window->getRenderer() : nullptr);
+            const bool draws = i + 1 == steps;
+            d->setRenderer(draws ? &window->getRenderer() : nullptr);
+            report.beginStep();
             touches.deliver(frames + 1, d);
             LoginScene::deliverHostEntries(step);
             d->mainLoop(step);
             ++frames;
-            report.add(*d, window->getRenderer());
+            report.add(*d, window->getRenderer(), draws);
         }
         // Until the next step is due: events that come meanwhile wait in the queue either way, as the
         // game reads them only on its steps, and an idle screen need not wake a thousand times a second.
