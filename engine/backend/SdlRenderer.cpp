@@ -277,7 +277,7 @@ void SdlRenderer::warmUp() {
     SDL_UpdateTexture(t, nullptr, white, 4);
     SDL_Vertex v[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}}, {{1, 0}, {255, 255, 255, 255}, {1, 0}},
                        {{0, 1}, {255, 255, 255, 255}, {0, 1}}};
-    for (BlendMode mode : {BlendMode::Normal, BlendMode::Additive, BlendMode::Lighten}) {
+    for (BlendMode mode : {BlendMode::Normal, BlendMode::Additive, BlendMode::Lighten, BlendMode::Replace}) {
         SDL_SetTextureBlendMode(t, toSdl(mode));
         SDL_RenderGeometry(r, t, v, 3, nullptr, 0);
         SDL_SetRenderDrawBlendMode(r, toSdl(mode));
