@@ -86,6 +86,8 @@ TEST_F(PlayMedia, ALevelOpenedFromAnotherReleasesTheOldOnesBackdropAndTrackOnIts
         ASSERT_NE(first, nullptr);
         director->runWithScene(first);
         stepper.step(30);
+        // Headless steps take no time: the loader threads may still be decoding what the level started.
+        director->getTextureCache()->waitForAsyncLoads();
         const csvSection_s* oldRecord = levelOf(first)->getRecord();
         ASSERT_FALSE(oldRecord->overlayLayouts.empty());
         const std::vector<std::string> oldTrack = director->getLayoutCache()->picturesOf(oldRecord->overlayLayouts.front());
