@@ -92,6 +92,14 @@ def plan_levels(designs, campaign):
     for number in level_ease:
         if not 1 <= number <= count:
             raise TableError("campaign eases level %d outside 1..%d" % (number, count))
+    # a single level whose difficulty its speed and balls cannot reach (its chain is held where the
+    # push crawls whatever the speed): its number of colours, by level number
+    level_colours = {int(k): v for k, v in campaign.get("levelColours", {}).items()}
+    for number, v in level_colours.items():
+        if not 1 <= number <= count:
+            raise TableError("campaign sets the colours of level %d outside 1..%d" % (number, count))
+        if not isinstance(v, int) or not 2 <= v <= 7:
+            raise TableError("campaign gives level %d %r colours (2 to 7)" % (number, v))
     # a new colour comes in over a stretch of levels: the ramp's fraction is the share of levels
     # that already have it (never a rest)
     blend = campaign.get("colourBlend", False)
@@ -140,7 +148,7 @@ def plan_levels(designs, campaign):
             speed *= _ramp(two["speed"], number)
             balls *= _ramp(two["balls"], number)
         roll_in = min(_ramp(r["rollIn"], number), steps / (25 * 3.0))
-        colours = _colours(_ramp(r["colours"], number), number, blend and not rest, max_colours)
+        colours = level_colours.get(number, _colours(_ramp(r["colours"], number), number, blend and not rest, max_colours))
         w = [max(0, int(round(_ramp([[a, b[i]] for a, b in r["weights"]], number)))) for i in range(10)]
         fmt = "xml" if number % campaign["xml_every"] == 0 else "dat"
         page = page_of[k]

@@ -301,8 +301,9 @@ std::string tenLevels(const std::string& extra) {
 }
 }  // namespace
 
-// Rests, a design's ease and a colour blended in shape the table as the campaign says; an ease for a
-// design the campaign does not know stops the build.
+// Rests, a design's ease, a colour blended in and one level's own colours shape the table as the
+// campaign says; an ease for a design the campaign does not know, or colours no level can have, stop
+// the build.
 TEST(LevelDesigner, CampaignKnobsShapeTheTable) {
     DesignerRun plain("knobs_plain");
     plain.designs(kGood, R"([[1, "g1"]])");
@@ -313,7 +314,7 @@ TEST(LevelDesigner, CampaignKnobsShapeTheTable) {
     DesignerRun tuned("knobs_tuned");
     tuned.designs(kGood, R"([[1, "g1"]])");
     tuned.campaign(tenLevels(R"(, "rest": {"every": 5, "speed": 0.5, "balls": 0.6}, "designEase": {"g1": 0.8},
-                                  "colourBlend": true)"));
+                                  "colourBlend": true, "levelColours": {"3": 6})"));
     DesignerResult r = tuned.run();
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     const auto rows = sectionRows(readFile(tuned.out() / "csv/section.csv"));
@@ -331,6 +332,10 @@ TEST(LevelDesigner, CampaignKnobsShapeTheTable) {
         EXPECT_NEAR(num(base[i], kSpeed), num(base[0], kSpeed) * (rest ? 0.88 : 1.0), 0.11) << "the old rest by default";
         const int colours = static_cast<int>(num(rows[i], kColours));
         EXPECT_EQ(num(base[i], kColours), i + 1 == 10 ? 4 : 3) << "no blend by default";
+        if (i + 1 == 3) {
+            EXPECT_EQ(colours, 6) << "the level's own colours, whatever the ramp says";
+            continue;
+        }
         if (rest && i + 1 < 10) EXPECT_EQ(colours, 3) << "a rest never has the colour still coming in";
         if (colours == 4 && i + 1 < 10) ++blended;
     }
@@ -344,4 +349,22 @@ TEST(LevelDesigner, CampaignKnobsShapeTheTable) {
     r = unknown.run();
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.errors.find("eases unknown design g9"), std::string::npos) << r.errors;
+
+    const struct {
+        const char* colours;
+        const char* error;
+    } badColours[] = {
+        {R"({"3": 8})", "gives level 3 8 colours (2 to 7)"},
+        {R"({"3": 1})", "gives level 3 1 colours (2 to 7)"},
+        {R"({"11": 5})", "sets the colours of level 11 outside 1..10"},
+    };
+    for (const auto& c : badColours) {
+        SCOPED_TRACE(c.colours);
+        DesignerRun bad("knobs_colours");
+        bad.designs(kGood, R"([[1, "g1"]])");
+        bad.campaign(tenLevels(std::string(R"(, "levelColours": )") + c.colours));
+        r = bad.run();
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.errors.find(c.error), std::string::npos) << r.errors;
+    }
 }
