@@ -92,6 +92,14 @@ def plan_levels(designs, campaign):
     for number in level_ease:
         if not 1 <= number <= count:
             raise TableError("campaign eases level %d outside 1..%d" % (number, count))
+    # a single level whose design cannot be made as hard as its neighbours at any ease: another
+    # design, by level number
+    level_design = {int(k): v for k, v in campaign.get("levelDesign", {}).items()}
+    for number, name in level_design.items():
+        if not 1 <= number <= count:
+            raise TableError("campaign gives level %d outside 1..%d a design" % (number, count))
+        if name not in by_name:
+            raise TableError("campaign gives level %d unknown design %s" % (number, name))
     # a single level whose difficulty its speed and balls cannot reach (its chain is held where the
     # push crawls whatever the speed): its number of colours, by level number
     level_colours = {int(k): v for k, v in campaign.get("levelColours", {}).items()}
@@ -122,6 +130,7 @@ def plan_levels(designs, campaign):
             queue.append(name)
         if not pool:
             raise TableError("no design is introduced by level %d" % number)
+        first_play = bool(queue)
         if queue:
             name = queue.pop(0)
         else:
@@ -131,6 +140,13 @@ def plan_levels(designs, campaign):
             name = choice[(number * 7 + number // len(choice)) % len(choice)]
             if name == last and len(choice) > 1:
                 name = choice[(choice.index(name) + 1) % len(choice)]
+        if number in level_design:
+            if first_play:
+                raise TableError("level %d is the first of design %s; it cannot play another" % (number, name))
+            if level_design[number] not in pool:
+                raise TableError("level %d plays design %s before the campaign introduces it" % (
+                    number, level_design[number]))
+            name = level_design[number]
         last = name
         d = by_name[name]
         steps = min(p.count for p in d.paths)

@@ -221,13 +221,15 @@ TEST(LevelDesigner, RefusesACampaignWhoseLevelButtonsDoNotFitTheMap) {
     }
 }
 
+// a second design that crosses itself
+const char* kCrossing = R"({"name": "g2", "shooters": [[1000, 330]],
+      "paths": [{"turtle": {"start": [72, 400], "heading": 0, "segments": [
+        ["L", 428], ["A", 100, 270], ["L", 250], ["A", 90, 90], ["L", 300], ["A", 100, 90], ["L", 250]]}}]})";
+
 TEST(LevelDesigner, WritesPathsTheGameReadsAndTablesForEveryLevel) {
     DesignerRun d("good");
     // a second design that crosses itself, so one path file carries a bridge
-    d.designs(std::string(kGood) + R"(, {"name": "g2", "shooters": [[1000, 330]],
-      "paths": [{"turtle": {"start": [72, 400], "heading": 0, "segments": [
-        ["L", 428], ["A", 100, 270], ["L", 250], ["A", 90, 90], ["L", 300], ["A", 100, 90], ["L", 250]]}}]})",
-              R"([[1, "g1"], [2, "g2"]])");
+    d.designs(std::string(kGood) + ", " + kCrossing, R"([[1, "g1"], [2, "g2"]])");
     DesignerResult r = d.run();
     ASSERT_EQ(r.exitCode, 0) << r.errors;
 
@@ -292,9 +294,9 @@ std::vector<std::vector<std::string>> sectionRows(const std::string& text) {
     return rows;
 }
 
-std::string tenLevels(const std::string& extra) {
+std::string tenLevels(const std::string& extra, const std::string& introduce = R"([[1, "g1"]])") {
     return R"({"first_id": 1001, "levels": 10, "pages": 1, "xml_every": 100, "slot_every": 100, "recent": 4,
-               "introduce": [[1, "g1"]],
+               "introduce": )" + introduce + R"(,
                "ramp": {"speed": [[1, 40]], "balls": [[1, 100]], "rollIn": [[1, 12]], "colours": [[1, 3], [10, 4]],
                         "specials": [[1, 2]], "weights": [[1, [1, 2, 3, 0, 0, 0, 0, 0, 0, 0]]]})" +
            extra + "}";
@@ -336,7 +338,9 @@ TEST(LevelDesigner, CampaignKnobsShapeTheTable) {
             EXPECT_EQ(colours, 6) << "the level's own colours, whatever the ramp says";
             continue;
         }
-        if (rest && i + 1 < 10) EXPECT_EQ(colours, 3) << "a rest never has the colour still coming in";
+        if (rest && i + 1 < 10) {
+            EXPECT_EQ(colours, 3) << "a rest never has the colour still coming in";
+        }
         if (colours == 4 && i + 1 < 10) ++blended;
     }
     EXPECT_EQ(num(rows[9], kColours), 4);
@@ -364,6 +368,53 @@ TEST(LevelDesigner, CampaignKnobsShapeTheTable) {
         bad.designs(kGood, R"([[1, "g1"]])");
         bad.campaign(tenLevels(std::string(R"(, "levelColours": )") + c.colours));
         r = bad.run();
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.errors.find(c.error), std::string::npos) << r.errors;
+    }
+}
+
+// A level whose design cannot be as hard as its neighbours plays another one the campaign has
+// introduced; a design's first level, an unknown design or one not yet introduced stop the build.
+TEST(LevelDesigner, ALevelsOwnDesignReplacesTheRevisitedOne) {
+    const std::string two = std::string(kGood) + ", " + kCrossing;
+    const std::string intro = R"([[1, "g1"], [2, "g2"]])";
+    auto tenLevelsOf = [&](const std::string& extra) { return tenLevels(extra, intro); };
+    const int kLines = 4, kDesign = 7, kColours = 22;
+    DesignerRun plain("own_design_plain");
+    plain.designs(two, R"([[1, "g1"], [2, "g2"]])");
+    plain.campaign(tenLevelsOf(""));
+    DesignerResult r = plain.run();
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto base = sectionRows(readFile(plain.out() / "csv/section.csv"));
+    ASSERT_EQ(base.size(), 10u);
+    ASSERT_EQ(base[5][kDesign], "g2") << "level 6 revisits g2 unless told otherwise";
+
+    DesignerRun own("own_design");
+    own.designs(two, R"([[1, "g1"], [2, "g2"]])");
+    own.campaign(tenLevelsOf(R"(, "levelDesign": {"6": "g1"})"));
+    r = own.run();
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto rows = sectionRows(readFile(own.out() / "csv/section.csv"));
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[5][kDesign], "g1");
+    EXPECT_EQ(rows[5][kLines], "path/g1_1.dat");
+    EXPECT_EQ(rows[5][kColours], base[5][kColours]) << "the level keeps its place on the ramp";
+    for (int i : {0, 1, 2, 3, 4}) EXPECT_EQ(rows[static_cast<std::size_t>(i)], base[static_cast<std::size_t>(i)]);
+
+    const struct {
+        const char* design;
+        const char* error;
+    } bad[] = {
+        {R"({"2": "g1"})", "level 2 is the first of design g2; it cannot play another"},
+        {R"({"6": "g9"})", "campaign gives level 6 unknown design g9"},
+        {R"({"12": "g1"})", "campaign gives level 12 outside 1..10 a design"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.design);
+        DesignerRun refused("own_design_bad");
+        refused.designs(two, R"([[1, "g1"], [2, "g2"]])");
+        refused.campaign(tenLevelsOf(std::string(R"(, "levelDesign": )") + c.design));
+        r = refused.run();
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(r.errors.find(c.error), std::string::npos) << r.errors;
     }
