@@ -107,6 +107,8 @@ struct Page {
     bool manual = false;
     int level = 0;
     bool started = false, firstFrameSaid = false, covered = false, hidden = false;
+    bool glLost = false;     // the canvas's context is gone until the page gives it back
+    long contextRestores = 0;
     double last = 0;
     long frames = 0;
     long sceneFrames = 0;              // frames since the running scene began
@@ -277,6 +279,27 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* v, void*) {
     return EM_TRUE;
 }
 
+// A phone takes the canvas's context when memory is short or the page is in the background. Asking
+// for it back (preventDefault) lets the page restore it; then every GL object and every picture is
+// made again and the screen is drawn whole, where the game has got to meanwhile.
+EM_BOOL onContextLost(int, const void*, void*) {
+    page->glLost = true;
+    std::printf("ORBELA: the WebGL context was lost\n");
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    if (!page->renderer) return EM_TRUE;
+    page->renderer->restoreContext();
+    eng::Director* d = eng::Director::getInstance();
+    const std::size_t lost = d->getTextureCache()->restoreAfterDeviceLoss();
+    page->glLost = false;
+    ++page->contextRestores;
+    d->setNeedsDrawing();
+    std::printf("ORBELA: the WebGL context is back (%zu pictures could not be made again)\n", lost);
+    return EM_TRUE;
+}
+
 // --- frames -------------------------------------------------------------------------------------------
 
 std::string sceneName() {
@@ -313,7 +336,8 @@ void stepFrames(int steps) {
     eng::Director* d = eng::Director::getInstance();
     const float step = float(d->getAnimationInterval());
     for (int i = 0; i < steps; ++i) {
-        d->setRenderer(i + 1 == steps ? page->renderer.get() : nullptr);
+        // Without a context the game goes on and draws nothing.
+        d->setRenderer(i + 1 == steps && !page->glLost ? page->renderer.get() : nullptr);
         LoginScene::deliverHostEntries(step);
         d->mainLoop(step);
         ++page->frames;
@@ -401,12 +425,12 @@ EMSCRIPTEN_KEEPALIVE const char* orbela_state() {
     children += "]";
     const bool started = page->started && PlayerInfo::getInstance();
     GameScene* level = runningLevel();
-    char buf[1024];
+    char buf[1280];
     std::snprintf(buf, sizeof buf,
                   "{\"frames\":%ld,\"sceneFrames\":%ld,\"drawn\":%ld,\"scene\":%s,\"popup\":%s,\"children\":%s,\"gold\":%d,\"lives\":%d,"
                   "\"dailyTaken\":%s,\"shots\":%ld,\"shotsBy\":[%ld,%ld],\"level\":%d,\"paused\":%s,\"score\":%d,"
                   "\"canvas\":[%d,%d],\"design\":[%g,%g],\"heldElsewhere\":%s,\"wasmBytes\":%lu,"
-                  "\"running\":%s,\"frameMs\":{\"median\":%.3f,\"p95\":%.3f,\"n\":%zu}}",
+                  "\"running\":%s,\"glLost\":%s,\"contextRestores\":%ld,\"frameMs\":{\"median\":%.3f,\"p95\":%.3f,\"n\":%zu}}",
                   page->frames, page->sceneFrames, page->renderer ? page->renderer->getPresentCount() : 0L,
                   quoted(page->scene).c_str(), quoted(popup).c_str(), children.c_str(),
                   started ? PlayerInfo::getInstance()->getMoney() : 0, started ? PlayerInfo::getInstance()->getLove() : 0,
@@ -416,7 +440,7 @@ EMSCRIPTEN_KEEPALIVE const char* orbela_state() {
                   d->getDesignResolutionSize().width, d->getDesignResolutionSize().height,
                   d->getKeyValueStore()->isHeldElsewhere() ? "true" : "false",
                   static_cast<unsigned long>(EM_ASM_DOUBLE({ return HEAP8.length; })),
-                  d->isAnimationRunning() ? "true" : "false", at(0.5), at(0.95), sorted.size());
+                  d->isAnimationRunning() ? "true" : "false", page->glLost ? "true" : "false", page->contextRestores, at(0.5), at(0.95), sorted.size());
     page->state = buf;
     return page->state.c_str();
 }
@@ -561,6 +585,8 @@ int main() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, onContextRestored);
 
     d->getFileUtils()->setArrivedShare(float(orbela_start_share()));
     // The first scene: a level asked for (its packs came before the program started), or the launch.

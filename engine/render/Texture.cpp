@@ -2,8 +2,120 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <unordered_set>
+
+#include "engine/base/Log.h"
 
 namespace eng {
+
+namespace {
+// Every picture alive, for a backend that must upload them all again. Pictures are made on the main
+// thread, but a loader thread may drop the last reference to one.
+std::mutex& liveMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_set<Texture*>& live() {
+    static auto* set = new std::unordered_set<Texture*>();
+    return *set;
+}
+std::atomic<bool> keepWrites{false};
+}  // namespace
+
+Texture::Texture() {
+    std::lock_guard lock(liveMutex());
+    live().insert(this);
+}
+
+Texture::~Texture() {
+    std::lock_guard lock(liveMutex());
+    live().erase(this);
+}
+
+std::vector<RefPtr<Texture>> Texture::liveTextures() {
+    std::lock_guard lock(liveMutex());
+    std::vector<RefPtr<Texture>> out;
+    out.reserve(live().size());
+    for (Texture* t : live())
+        if (t->getReferenceCount() > 0) out.emplace_back(t);
+    return out;
+}
+
+void Texture::setKeepsWritesAfterRelease(bool keep) { keepWrites = keep; }
+bool Texture::keepsWritesAfterRelease() { return keepWrites; }
+
+void Texture::loseDeviceCopy() {
+    device_.reset();
+    premultiplied_ = nullptr;
+    dirty_ = {};
+    // Pending patches are in the kept writes, or in the pixels when they are still here.
+    if (hasPixels()) patches_.clear();
+    revision_ = nextRevision();
+}
+
+bool Texture::restorePixels(Image file) {
+    if (hasPixels()) return true;
+    const int above = hasBand() ? bandTop_ : height_;
+    if (file.width != width_ || file.height != above) {
+        log("Texture: \"%s\" decoded again is %dx%d, not %dx%d", name_.c_str(), file.width, file.height, width_, above);
+        return false;
+    }
+    Image whole = hasBand() ? Image(width_, height_) : std::move(file);
+    if (hasBand()) std::copy(file.pixels.begin(), file.pixels.end(), whole.pixels.begin());
+    for (const Patch& p : kept_)
+        for (int row = 0; row < p.pixels.height; ++row)
+            std::copy_n(&p.pixels.pixels[static_cast<std::size_t>(row) * p.pixels.width * 4],
+                        static_cast<std::size_t>(p.pixels.width) * 4,
+                        &whole.pixels[(static_cast<std::size_t>(p.y + row) * width_ + p.x) * 4]);
+    image_ = std::move(whole);
+    kept_.clear();
+    patches_.clear();
+    dirty_ = {};
+    device_.reset();
+    premultiplied_ = nullptr;
+    revision_ = nextRevision();
+    return true;
+}
+
+namespace {
+// Copies the part of `from` (placed at fx, fy) that overlaps `to` (placed at tx, ty) into `to`.
+void copyOverlap(const Image& from, int fx, int fy, Image& to, int tx, int ty) {
+    const int x0 = std::max(fx, tx), y0 = std::max(fy, ty);
+    const int x1 = std::min(fx + from.width, tx + to.width), y1 = std::min(fy + from.height, ty + to.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int y = y0; y < y1; ++y)
+        std::copy_n(&from.pixels[(static_cast<std::size_t>(y - fy) * from.width + (x0 - fx)) * 4],
+                    static_cast<std::size_t>(x1 - x0) * 4,
+                    &to.pixels[(static_cast<std::size_t>(y - ty) * to.width + (x0 - tx)) * 4]);
+}
+bool inside(const Texture::Patch& a, const Texture::Patch& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.pixels.width <= b.x + b.pixels.width &&
+           a.y + a.pixels.height <= b.y + b.pixels.height;
+}
+}  // namespace
+
+// Each kept write holds what its place shows now, so the order they are laid over in does not
+// matter: a new write goes into every kept one it touches, replaces those it covers, and is kept
+// itself unless one of them already holds its whole place. Past the band's own size they become one
+// picture of the band, so a run of many levels keeps no more than that.
+void Texture::keepWrite(Patch patch) {
+    for (Patch& k : kept_) copyOverlap(patch.pixels, patch.x, patch.y, k.pixels, k.x, k.y);
+    std::erase_if(kept_, [&patch](const Patch& k) { return inside(k, patch); });
+    if (std::none_of(kept_.begin(), kept_.end(), [&patch](const Patch& k) { return inside(patch, k); }))
+        kept_.push_back(std::move(patch));
+    if (!hasBand()) return;
+    std::size_t bytes = 0;
+    for (const Patch& k : kept_) bytes += k.pixels.pixels.size();
+    const std::size_t bandBytes = static_cast<std::size_t>(width_) * (height_ - bandTop_) * 4;
+    if (bytes <= bandBytes || kept_.size() < 2) return;
+    if (!std::all_of(kept_.begin(), kept_.end(), [this](const Patch& k) { return k.y >= bandTop_; })) return;
+    // What no write reached in the band is still clear.
+    Patch band{0, bandTop_, Image(width_, height_ - bandTop_)};
+    for (const Patch& k : kept_) copyOverlap(k.pixels, k.x, k.y, band.pixels, band.x, band.y);
+    kept_.clear();
+    kept_.push_back(std::move(band));
+}
 
 PixelRect PixelRect::unionWith(const PixelRect& o) const {
     if (empty()) return o;
@@ -37,6 +149,7 @@ bool Texture::init(Image image, const std::string& name) {
 std::size_t Texture::getMemoryBytes() const {
     std::size_t bytes = image_.pixels.capacity();
     for (const Patch& p : patches_) bytes += p.pixels.pixels.capacity();
+    for (const Patch& p : kept_) bytes += p.pixels.pixels.capacity();
     if (device_) bytes += device_->getBytes();
     if (premultiplied_) bytes += premultiplied_->getMemoryBytes();
     return bytes;
@@ -58,6 +171,19 @@ Texture* Texture::getPremultiplied() {
 }
 
 void Texture::releasePixels() {
+    if (!hasPixels()) return;
+    if (keepWrites && hasBand()) {
+        // The band's pictures come from no file: the rows in use stay, to be laid over it again.
+        auto keepRows = [this](int from, int to) {
+            if (to <= from) return;
+            Image rows(width_, to - from);
+            std::copy_n(&image_.pixels[static_cast<std::size_t>(from) * width_ * 4], rows.pixels.size(), rows.pixels.begin());
+            keepWrite({0, from, std::move(rows)});
+        };
+        const int shelfTop = height_ - levelShelfHeight_;
+        keepRows(bandTop_, std::min(bandBottomUsed(), shelfTop));
+        keepRows(std::max(shelfTop, bandBottomUsed()), height_);
+    }
     image_.pixels.clear();
     image_.pixels.shrink_to_fit();
 }
@@ -182,6 +308,7 @@ void Texture::writePixels(int x, int y, const Image& src) {
     opaque_ = opaque_ && src.isOpaque();
     if (!hasPixels()) {
         patches_.push_back({x, y, src});
+        if (keepWrites) keepWrite({x, y, src});
         return;
     }
     for (int row = 0; row < src.height; ++row)

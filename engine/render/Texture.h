@@ -103,9 +103,23 @@ public:
     DeviceTexture* getDeviceTexture() const { return device_.get(); }
     void setDeviceTexture(std::unique_ptr<DeviceTexture> device) { device_ = std::move(device); }
 
+    // --- a backend that lost its copies (a page's WebGL context goes when memory is short) --------
+    // Keep what a picture that dropped its pixels cannot get back from its file: its band's rows at
+    // the drop and every write since. Off by default; a backend that can lose its context turns it on.
+    static void setKeepsWritesAfterRelease(bool keep);
+    static bool keepsWritesAfterRelease();
+    // Forgets the backend's copy and the premultiplied twin: the next draw uploads the picture again.
+    void loseDeviceCopy();
+    // Puts the pixels back into a picture that dropped them: `file` is its file decoded again (the
+    // picture above the band), and the kept band rows and writes are laid over it. False when the
+    // decoded picture does not match.
+    bool restorePixels(Image file);
+    // Every picture alive now, kept alive by the answer.
+    static std::vector<RefPtr<Texture>> liveTextures();
+
 protected:
-    Texture() = default;
-    ~Texture() override = default;
+    Texture();
+    ~Texture() override;
 
 private:
     template <class T, class... Args>
@@ -129,6 +143,8 @@ private:
     std::vector<std::pair<int, int>> levelFree_;  // free columns [first, second) of the level shelf
     std::vector<PixelRect> levelPlaced_;
     std::vector<Patch> patches_;
+    std::vector<Patch> kept_;  // since the pixels were dropped, while keepsWritesAfterRelease()
+    void keepWrite(Patch patch);
     std::unique_ptr<DeviceTexture> device_;
     RefPtr<Texture> premultiplied_;
 };

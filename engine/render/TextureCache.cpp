@@ -317,4 +317,21 @@ void TextureCache::removeAllTextures() {
     soon_.clear();
 }
 
+std::size_t TextureCache::restoreAfterDeviceLoss() {
+    // First every copy and twin goes; a twin held only by the list dies with it.
+    for (const RefPtr<Texture>& t : Texture::liveTextures()) t->loseDeviceCopy();
+    std::size_t lost = 0;
+    for (const RefPtr<Texture>& t : Texture::liveTextures()) {
+        if (t->hasPixels()) continue;
+        // Named by its file, whether the cache still holds it or not (a picture moved into a band).
+        const std::string path = resolve(t->getName());
+        Image image;
+        std::string error = "no such file";
+        if (!path.empty() && loadImageFile(path, key_, image, error) && t->restorePixels(std::move(image))) continue;
+        ++lost;
+        log("TextureCache: \"%s\" cannot be made again after the lost copies: %s", t->getName().c_str(), error.c_str());
+    }
+    return lost;
+}
+
 }  // namespace eng

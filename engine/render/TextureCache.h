@@ -79,6 +79,10 @@ public:
     // Each cached texture's name and memory, largest first.
     std::vector<std::pair<std::string, std::size_t>> getMemoryByTexture() const;
 
+    // The backend lost every uploaded copy (a page's WebGL context went): each picture alive uploads
+    // again at its next draw, and one that dropped its pixels is decoded again from the file of its
+    // name. Returns how many pictures could not be made again (each said in a line).
+    std::size_t restoreAfterDeviceLoss();
     // Reads and decodes a picture file with this cache's key; usable from any thread.
     static bool loadImageFile(const std::string& path, const SheetKey& key, Image& out, std::string& error);
 

@@ -49,6 +49,20 @@ GLuint compile(GLenum type, const char* source) {
 }  // namespace
 
 WebGlRenderer::WebGlRenderer(int pixelsWide, int pixelsHigh) : w_(pixelsWide), h_(pixelsHigh) {
+    createDeviceObjects();
+    // The GPU holds the pixels: a page's memory is tight, and a picture can be decoded again. What a
+    // file cannot give again (a sheet's band) is kept for a context the page may lose.
+    setReleasePixelsAfterUpload(true);
+    Texture::setKeepsWritesAfterRelease(true);
+}
+
+void WebGlRenderer::restoreContext() {
+    // The old names died with the context; the pictures' copies are dropped by their cache.
+    createDeviceObjects();
+    invalidateOutput();
+}
+
+void WebGlRenderer::createDeviceObjects() {
     program_ = glCreateProgram();
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     glAttachShader(program_, vs);
@@ -76,8 +90,6 @@ WebGlRenderer::WebGlRenderer(int pixelsWide, int pixelsHigh) : w_(pixelsWide), h
     glBindTexture(GL_TEXTURE_2D, white_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glEnable(GL_BLEND);
-    // The GPU holds the pixels: a page's memory is tight, and a picture can be decoded again.
-    setReleasePixelsAfterUpload(true);
 }
 
 WebGlRenderer::~WebGlRenderer() {

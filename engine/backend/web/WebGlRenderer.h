@@ -19,6 +19,9 @@ public:
     void resize(int pixelsWide, int pixelsHigh);
     int getPixelsWide() const override { return w_; }
     int getPixelsHigh() const override { return h_; }
+    // The page gave the canvas's context back after losing it: every GL object is made again, each
+    // picture uploads again at its next draw, and the next frame is drawn whole.
+    void restoreContext();
     // The frames presented so far (the page shows a frame when its animation frame returns).
     long getPresentCount() const { return presents_; }
 
@@ -30,6 +33,7 @@ protected:
     void devicePresent() override { ++presents_; }
 
 private:
+    void createDeviceObjects();
     unsigned upload(Texture* texture);
     int w_, h_;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;

@@ -150,6 +150,103 @@ TEST_F(CacheTest, UnusedTexturesCanBeDropped) {
     EXPECT_EQ(cache.getTextureForKey("temp/b.png"), nullptr);
 }
 
+// A backend that lost every uploaded copy: each picture uploads again, and one that dropped its
+// pixels gets them back from its file with its band laid over them as it was: the rows written
+// before the drop, the writes after it (the last one where two covered the same place), and the
+// level shelf. A picture no file can give again is counted and said.
+TEST_F(CacheTest, AfterTheLostCopiesEachPictureIsMadeAgainAsItWas) {
+    struct KeepWrites {
+        KeepWrites() { Texture::setKeepsWritesAfterRelease(true); }
+        ~KeepWrites() { Texture::setKeepsWritesAfterRelease(false); }
+    } keep;
+    writePicture("Ui/sheet.png", 16, 8, {10, 20, 30, 255});
+    RefPtr<Texture> sheet(cache.addImage("Ui/sheet.png"));
+    ASSERT_TRUE(sheet && sheet->reserveBand(24));
+    const Image file = sheet->getImage();
+    const PixelRect early = sheet->allocateInBand(4, 4);
+    sheet->writePixels(early.x, early.y, Image(4, 4, {200, 0, 0, 255}));
+    sheet->setDeviceTexture(std::make_unique<DeviceTexture>());
+    sheet->setPixelsReleasable(true);
+    sheet->releasePixels();
+    const PixelRect late = sheet->allocateInBand(3, 2);
+    sheet->writePixels(late.x, late.y, Image(3, 2, {0, 200, 0, 255}));
+    sheet->writePixels(late.x, late.y, Image(3, 2, {0, 0, 200, 255}));  // the same place again
+    const PixelRect shelf = sheet->allocateInLevelShelf(5, 3);
+    ASSERT_FALSE(shelf.empty());
+    sheet->writePixels(shelf.x, shelf.y, Image(5, 3, {90, 90, 0, 255}));
+    sheet->takePatches();  // uploaded
+
+    RefPtr<Texture> made(Texture::createWithImage(Image(2, 2, {1, 1, 1, 255}), "made in play"));
+    made->setDeviceTexture(std::make_unique<DeviceTexture>());
+    RefPtr<Texture> bare(Texture::createWithImage(Image(2, 2, {1, 1, 1, 255}), "no file"));
+    bare->setPixelsReleasable(true);
+    bare->releasePixels();
+
+    logLines.clear();
+    EXPECT_EQ(cache.restoreAfterDeviceLoss(), 1u);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("\"no file\""), std::string::npos) << logLines[0];
+    EXPECT_EQ(made->getDeviceTexture(), nullptr) << "uploaded again at the next draw";
+    EXPECT_TRUE(made->hasPixels());
+    ASSERT_TRUE(sheet->hasPixels());
+    EXPECT_EQ(sheet->getDeviceTexture(), nullptr);
+    EXPECT_FALSE(sheet->hasPatches());
+    const Image& back = sheet->getImage();
+    ASSERT_EQ(back.width, 16);
+    ASSERT_EQ(back.height, 32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(back.at(x, y), file.at(x, y)) << x << "," << y;
+    struct Spot {
+        PixelRect at;
+        Color4B colour;
+    };
+    for (const Spot& spot : {Spot{early, {200, 0, 0, 255}}, Spot{late, {0, 0, 200, 255}}, Spot{shelf, {90, 90, 0, 255}}}) {
+        SCOPED_TRACE(std::to_string(spot.at.x) + "," + std::to_string(spot.at.y));
+        EXPECT_EQ(back.at(spot.at.x, spot.at.y), spot.colour);
+        EXPECT_EQ(back.at(spot.at.x + spot.at.w - 1, spot.at.y + spot.at.h - 1), spot.colour);
+    }
+    EXPECT_EQ(back.at(15, 31), (Color4B{0, 0, 0, 0})) << "the band's free texels stay clear";
+}
+
+// Writes after the drop that overlap keep the last one on top, whatever their order; and however many
+// level pictures come and go on the shelf, what is kept for them stays within the band's own size.
+TEST_F(CacheTest, WritesKeptAfterTheDropShowTheLastAndStayWithinTheBand) {
+    struct KeepWrites {
+        KeepWrites() { Texture::setKeepsWritesAfterRelease(true); }
+        ~KeepWrites() { Texture::setKeepsWritesAfterRelease(false); }
+    } keep;
+    writePicture("Ui/sheet.png", 64, 8, {10, 20, 30, 255});
+    RefPtr<Texture> sheet(cache.addImage("Ui/sheet.png"));
+    ASSERT_TRUE(sheet && sheet->reserveBand(32));
+    const std::size_t before = sheet->getMemoryBytes();
+    sheet->setPixelsReleasable(true);
+    sheet->releasePixels();
+    const Color4B red{200, 0, 0, 255}, green{0, 200, 0, 255}, blue{0, 0, 200, 255};
+    sheet->writePixels(0, 8, Image(20, 10, red));    // a large one
+    sheet->writePixels(10, 12, Image(20, 4, green));  // over part of it and beyond
+    sheet->writePixels(12, 13, Image(4, 2, blue));    // inside the first, where the second lies on top
+    for (int round = 0; round < 300; ++round) {
+        const PixelRect at = sheet->allocateInLevelShelf(3 + round % 11, 2 + round % 5);
+        ASSERT_FALSE(at.empty()) << round;
+        sheet->writePixels(at.x, at.y, Image(at.w, at.h, {uint8_t(round), 90, 0, 255}));
+        sheet->releaseFromLevelShelf(at);
+    }
+    sheet->takePatches();
+    EXPECT_LE(sheet->getMemoryBytes(), 64u * 32 * 4 + 64u * 32 * 4 / 8) << "about the band's own size";
+    EXPECT_EQ(cache.restoreAfterDeviceLoss(), 0u);
+    ASSERT_TRUE(sheet->hasPixels());
+    const Image& back = sheet->getImage();
+    EXPECT_EQ(back.at(1, 9), red);
+    EXPECT_EQ(back.at(11, 12), green);
+    EXPECT_EQ(back.at(25, 15), green);
+    EXPECT_EQ(back.at(13, 14), blue) << "the last write shows";
+    EXPECT_EQ(back.at(10, 9), red);
+    for (int y = 24; y < 40; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(back.at(x, y), (Color4B{0, 0, 0, 0})) << "the shelf is clear again at " << x << "," << y;
+    EXPECT_EQ(sheet->getMemoryBytes(), before) << "nothing kept once the pixels are back";
+}
+
 const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
   <key>texture</key><string>Ui/sheet.png</string>
