@@ -389,7 +389,17 @@ void MainScene::fitToWindow() {
         list_->jumpToPercentHorizontal(std::clamp((middle * totalWidth_ - win.width / 2) / scrollable, 0.0f, 1.0f) * 100);
 }
 
-void MainScene::onViewResized() { fitToWindow(); }
+void MainScene::onViewResized() {
+    fitToWindow();
+    placeLockedWord();
+}
+
+void MainScene::placeLockedWord() {
+    eng::Node* word = getChildByName("lockedword");
+    if (!word || !lockedButton_ || word->getChildren().empty()) return;
+    const eng::Size plate = word->getChildren().front()->getContentSize();
+    word->setPosition(convertToNodeSpace(lockedWordPlace(lockedButton_.get(), plate)));
+}
 
 // --- touches and keys ------------------------------------------------------------------------------
 
@@ -607,6 +617,7 @@ void MainScene::showLocked(eng::Node* button, int levelId) {
     word->addChild(plate, -1);
     word->setCascadeOpacityEnabled(true);
     addChild(word, 100);
+    lockedButton_ = button;
     word->runAction(eng::Sequence::create(eng::DelayTime::create(1.6f), eng::FadeOut::create(0.4f),
                                           eng::RemoveSelf::create()));
 }

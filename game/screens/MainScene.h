@@ -108,6 +108,9 @@ protected:
 private:
     void placeHeader();
     void fitToWindow();
+    // The locked level's word beside its button again, after the map was laid out anew.
+    void placeLockedWord();
+    eng::RefPtr<eng::Node> lockedButton_;  // the button the word is about, while the word shows
     void buildStrip();
     void placeLevels();
     void spendLife(int levelId);

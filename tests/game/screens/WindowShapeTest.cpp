@@ -252,6 +252,47 @@ TEST_F(WindowShape, NoticesKeepToTheTopCentreOfAWindowOfAnotherShape) {
     }
 }
 
+// A locked level's word that shows as the window changes shape stays beside its button, in the
+// window and under the header, though the map beneath was laid out anew.
+TEST_F(WindowShape, ALockedLevelsWordFollowsTheMapToAWindowOfAnotherShape) {
+    resize(1440, 720);
+    MainScene* select = openSelect();
+    ASSERT_NE(select, nullptr);
+    stepper.step(2);
+    // The level button furthest right in the window.
+    eng::ui::Button* button = nullptr;
+    float right = -1;
+    for (int id = 1001; id <= 1060; ++id)
+        if (eng::ui::Button* b = select->levelButton(id)) {
+            const float x = world(b).x;
+            if (x > right && x < 1440) right = x, button = b;
+        }
+    ASSERT_NE(button, nullptr);
+    select->showLocked(button, button->getTag());
+    stepper.step(30);  // the shake is over
+    eng::Node* word = select->getChildByName("lockedword");
+    ASSERT_NE(word, nullptr);
+    for (const Shape& s : {kShapes[0], kShapes[2], kShapes[1]}) {
+        SCOPED_TRACE(s.name);
+        resize(s.w, s.h);
+        stepper.step(1);
+        ASSERT_EQ(select->getChildByName("lockedword"), word) << "still showing";
+        const eng::Size win = director->getWinSize();
+        eng::Node* plate = word->getChildren().front();
+        const eng::Vec2 low = world(plate), high = world(plate, {plate->getContentSize().width, plate->getContentSize().height});
+        EXPECT_GE(low.x, 0);
+        EXPECT_LE(high.x, win.width);
+        EXPECT_GE(low.y, 0);
+        EXPECT_LE(high.y, win.height - MainScene::kHeaderClear);
+        const eng::Vec2 at = world(button);
+        if (at.x > 0 && at.x < win.width) {
+            const eng::Vec2 middle = (low + high) * 0.5f;
+            EXPECT_LT((middle - at).length(), 520.0f) << "beside its button";
+        }
+        keep(std::string("shape_lockedword_") + s.name);
+    }
+}
+
 }  // namespace
 
 namespace {
