@@ -287,7 +287,12 @@ int runWindow(const Options& o, const TouchScript& touches) {
             placeChanged = false;
         }
         if (!d->isAnimationRunning()) {
-            // In the background no frame runs, and none is owed on the way back.
+            // In the background no frame runs, and none is owed on the way back; but a window covered
+            // and uncovered meanwhile (a desktop without a compositor) gets its still picture back.
+            if (!window->getRenderer().isOutputValid()) {
+                d->setRenderer(&window->getRenderer());
+                d->drawStill();
+            }
             last = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;

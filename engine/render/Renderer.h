@@ -144,6 +144,8 @@ public:
         outputValid_ = false;
         keptValid_ = false;
     }
+    // False once the output lost its picture, until a frame is presented again.
+    bool isOutputValid() const { return outputValid_; }
     // Off: every frame is drawn and presented, as a test of the device may want.
     void setSkipsUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
     // Off: opaque draws keep the normal blend, so a test can compare the two.

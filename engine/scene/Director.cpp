@@ -380,16 +380,26 @@ void Director::mainLoop(float dt) {
             renderer_->invalidateOutput();
             needsDrawing_ = false;
         }
-        renderer_->setViewTransform(getDesignToFrameTransform());
-        renderer_->beginFrame();
-        if (running_) running_->visit(renderer_->nodeRenderer(), AffineTransform::identity());
-        renderer_->endFrame();
-        ++framesDrawn_;
-        lastPresented_ = renderer_->wasLastFramePresented();
-        if (lastPresented_) ++framesPresented_;
+        drawRunningScene();
     }
     AutoreleasePool::current().drain();
     lastFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Director::drawRunningScene() {
+    renderer_->setViewTransform(getDesignToFrameTransform());
+    renderer_->beginFrame();
+    if (running_) running_->visit(renderer_->nodeRenderer(), AffineTransform::identity());
+    renderer_->endFrame();
+    ++framesDrawn_;
+    lastPresented_ = renderer_->wasLastFramePresented();
+    if (lastPresented_) ++framesPresented_;
+}
+
+void Director::drawStill() {
+    if (!renderer_) return;
+    drawRunningScene();
+    AutoreleasePool::current().drain();
 }
 
 void Director::queueArrivedPictures() {

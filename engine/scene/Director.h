@@ -141,6 +141,10 @@ public:
     // One frame: the input queued for it, actions and jobs, a pending scene change, drawing, and
     // the drain of the auto-release pool.
     void mainLoop(float dt);
+    // Draws the running scene as it stands, with no step of time, input or logic: a window that lost
+    // its picture while the game is in the background (covered and uncovered) shows it again. Presents
+    // only when the output no longer shows that frame.
+    void drawStill();
     std::uint64_t getTotalFrames() const { return frames_; }
     // Frames walked to a renderer, and those of them that were drawn and presented: a frame that
     // would show exactly what the output already shows is neither (the logic steps all the same).
@@ -264,6 +268,7 @@ private:
     // By name: a picture that leaves the cache before it went up is not kept for it.
     std::deque<std::string> uploads_;
     void queueArrivedPictures();
+    void drawRunningScene();
     void prepareWaitingPictures(std::size_t budgetBytes);
 };
 

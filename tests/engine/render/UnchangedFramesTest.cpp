@@ -128,6 +128,27 @@ TEST_F(UnchangedFrames, AResizeAnExposedOutputAndNewPixelsAreEachPresented) {
     EXPECT_EQ(presentsOver(5), 0);
 }
 
+TEST_F(UnchangedFrames, AStillFrameShowsALostPictureAgainWithoutStepping) {
+    int ticks = 0;
+    scene->schedule([&ticks](float) { ++ticks; }, "tick");
+    sprite->runAction(MoveBy::create(2.0f, {120, 0}));
+    stepper.step(10);
+    director().stopAnimation();  // in the background
+    const int ticksBefore = ticks;
+    const Vec2 placeBefore = sprite->getPosition();
+    const auto framesBefore = director().getTotalFrames();
+    director().drawStill();
+    EXPECT_EQ(device.presents, 10) << "the output still shows that frame";
+    device.invalidateOutput();  // covered and uncovered
+    director().drawStill();
+    EXPECT_EQ(device.presents, 11) << "the picture comes back";
+    EXPECT_TRUE(device.isOutputValid());
+    EXPECT_EQ(ticks, ticksBefore) << "no logic ran";
+    EXPECT_EQ(sprite->getPosition(), placeBefore) << "no action moved";
+    EXPECT_EQ(director().getTotalFrames(), framesBefore) << "no step was taken";
+    director().startAnimation();
+}
+
 TEST_F(UnchangedFrames, ANodeChangedAndChangedBackWithinAFrameIsNotPresented) {
     stepper.step(2);
     scene->scheduleOnce(
