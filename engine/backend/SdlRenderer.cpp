@@ -277,13 +277,47 @@ void SdlRenderer::warmUp() {
     SDL_UpdateTexture(t, nullptr, white, 4);
     SDL_Vertex v[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}}, {{1, 0}, {255, 255, 255, 255}, {1, 0}},
                        {{0, 1}, {255, 255, 255, 255}, {0, 1}}};
-    for (BlendMode mode : {BlendMode::Normal, BlendMode::Additive, BlendMode::Lighten, BlendMode::Replace}) {
-        SDL_SetTextureBlendMode(t, toSdl(mode));
-        SDL_RenderGeometry(r, t, v, 3, nullptr, 0);
-        SDL_SetRenderDrawBlendMode(r, toSdl(mode));
-        SDL_RenderGeometry(r, nullptr, v, 3, nullptr, 0);
+    // A picture whose sides are not powers of two, drawn larger than it is, is another kind of draw.
+    SDL_Texture* odd = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 3, 3);
+    if (odd) {
+        const unsigned char px[36] = {};
+        SDL_UpdateTexture(odd, nullptr, px, 12);
+    }
+    const SDL_Vertex big[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}}, {{12, 0}, {255, 255, 255, 255}, {1, 0}},
+                               {{0, 12}, {255, 255, 255, 255}, {0, 1}}};
+    auto drawEveryKind = [&] {
+        for (BlendMode mode : {BlendMode::Normal, BlendMode::Additive, BlendMode::Lighten, BlendMode::Replace}) {
+            SDL_SetTextureBlendMode(t, toSdl(mode));
+            SDL_RenderGeometry(r, t, v, 3, nullptr, 0);
+            if (odd) {
+                SDL_SetTextureBlendMode(odd, toSdl(mode));
+                SDL_RenderGeometry(r, odd, big, 3, nullptr, 0);
+            }
+            SDL_SetRenderDrawBlendMode(r, toSdl(mode));
+            SDL_RenderGeometry(r, nullptr, v, 3, nullptr, 0);
+        }
+    };
+    drawEveryKind();
+    // A frame redrawn in part is drawn into the kept copy, a picture of another pixel format than the
+    // window: the driver builds each kind of draw anew for it, and once more for showing the copy.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
+        !(info.flags & SDL_RENDERER_SOFTWARE)) {
+        if (SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4)) {
+            if (SDL_SetRenderTarget(r, copy) == 0) {
+                drawEveryKind();
+                SDL_SetRenderTarget(r, nullptr);
+            }
+            SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+            const SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderCopy(r, copy, &one, &one);
+            SDL_RenderFlush(r);
+            SDL_DestroyTexture(copy);
+        }
     }
     SDL_RenderFlush(r);
+    if (odd) SDL_DestroyTexture(odd);
     SDL_DestroyTexture(t);
     // Nothing of it stays: the frame after starts from a clear.
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
