@@ -85,21 +85,10 @@ int SdlRenderer::getPixelsHigh() const {
 
 void SdlRenderer::deviceClear(Color4B c) {
     if (!registry_->renderer) return;
+    warmUp();
     SDL_SetRenderDrawBlendMode(registry_->renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(registry_->renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(registry_->renderer);
-    warmFlatDraws();
-}
-
-void SdlRenderer::warmFlatDraws() {
-    if (flatDrawsWarmed_) return;
-    flatDrawsWarmed_ = true;
-    // A software GL driver builds the program of a kind of draw when that kind first comes: for an
-    // untextured blended one (a popup's veil, the first win or pause of a session) that cost 4 ms of
-    // the frame it opened in. One such draw, fully transparent, goes with the first frame instead.
-    const SDL_Vertex v[3] = {{{0, 0}, {0, 0, 0, 0}, {0, 0}}, {{2, 0}, {0, 0, 0, 0}, {0, 0}}, {{0, 2}, {0, 0, 0, 0}, {0, 0}}};
-    SDL_SetRenderDrawBlendMode(registry_->renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(registry_->renderer, nullptr, v, 3, nullptr, 0);
 }
 
 void SdlRenderer::deviceSetClip(const PixelRect* rect) {
@@ -270,9 +259,16 @@ void SdlRenderer::deviceShowKeptCopy() {
 
 void SdlRenderer::warmUp() {
     SDL_Renderer* r = registry_->renderer;
-    if (!r) return;
+    if (!r || warmed_) return;
+    warmed_ = true;
+    // The first clear may come while the kept copy is the target: it is the target again after.
+    SDL_Texture* target = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, nullptr);
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    if (!t) return;
+    if (!t) {
+        SDL_SetRenderTarget(r, target);
+        return;
+    }
     const unsigned char white[4] = {255, 255, 255, 255};
     SDL_UpdateTexture(t, nullptr, white, 4);
     SDL_Vertex v[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}}, {{1, 0}, {255, 255, 255, 255}, {1, 0}},
@@ -323,6 +319,7 @@ void SdlRenderer::warmUp() {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
+    SDL_SetRenderTarget(r, target);
 }
 
 void SdlRenderer::devicePresent() {

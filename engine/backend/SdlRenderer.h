@@ -29,8 +29,9 @@ public:
     // unless a test that draws only tilted quads allows it.
     void setKeepsCopyInSoftware(bool keep) { keepInSoftware_ = keep; }
     // Draws one tiny triangle in every blend mode, textured and flat, and clears them away: a
-    // software driver makes its drawing code for each on first use, which otherwise falls on the
-    // first frame shown.
+    // software driver makes its drawing code for each kind on first use, which would otherwise fall on
+    // the frame of a session's first veil, glare or partly redrawn frame. Once per renderer; the first
+    // clear does it unless a host did before its first frame.
     void warmUp();
     std::size_t prepareTexture(Texture* texture, std::size_t budgetBytes) override;
 
@@ -58,8 +59,7 @@ private:
     bool keptRefused_ = false;
     bool keepInSoftware_ = false;
     void dropKept();
-    void warmFlatDraws();
-    bool flatDrawsWarmed_ = false;
+    bool warmed_ = false;
 };
 
 }  // namespace eng
